@@ -1,0 +1,89 @@
+# Quintaro's desktop-integration files: the program icon, the desktop entry, the AppStream
+# metainfo and the Windows resources.
+#
+#     include(Assets.cmake)              # in app/CMakeLists.txt, after find_package(Qt6 ...)
+#     quintaro_add_assets(quintaro)
+#
+# quintaro_add_assets(<target>) does three things:
+#
+# 1. It compiles the PNG icons into <target> as the Qt resource "quintaro_icons". Their resource
+#    paths are exactly:
+#
+#        :/icons/quintaro-16.png
+#        :/icons/quintaro-24.png
+#        :/icons/quintaro-32.png
+#        :/icons/quintaro-48.png
+#        :/icons/quintaro-64.png
+#        :/icons/quintaro-128.png
+#        :/icons/quintaro-256.png
+#
+#    each a square picture of the size in its name. The window makes its window icon from them:
+#
+#        QIcon icon;
+#        for (int size : {16, 24, 32, 48, 64, 128, 256})
+#            icon.addFile(QStringLiteral(":/icons/quintaro-%1.png").arg(size), QSize(size, size));
+#
+# 2. On Windows it adds windows/quintaro.rc to <target>: icon, version information and manifest.
+#
+# 3. It installs, below the install prefix (GNUInstallDirs):
+#
+#        share/applications/de.quintaro.Quintaro.desktop
+#        share/metainfo/de.quintaro.Quintaro.metainfo.xml
+#        share/icons/hicolor/<N>x<N>/apps/de.quintaro.Quintaro.png   N = 16 24 32 48 64 128 256
+#        share/icons/hicolor/scalable/apps/de.quintaro.Quintaro.svg
+#
+#    The program itself is installed by app/CMakeLists.txt as bin/quintaro, the name that the
+#    desktop entry's Exec= and the metainfo's <binary> use.
+#
+# The icons are drawn in icons/quintaro.svg; icons/render-icons.sh renders the PNG and ICO files.
+
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+function(quintaro_add_assets target)
+    if(NOT TARGET "${target}")
+        message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
+    endif()
+    set(app_id "de.quintaro.Quintaro")
+    set(sizes 16 24 32 48 64 128 256)
+    set(assets "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
+    set(icons "${assets}/icons")
+
+    # 1. The window icon as Qt resources.
+    set(icon_files "")
+    foreach(size IN LISTS sizes)
+        set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
+        set_source_files_properties("${png}" PROPERTIES QT_RESOURCE_ALIAS "quintaro-${size}.png")
+        list(APPEND icon_files "${png}")
+    endforeach()
+    qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
+
+    # 2. Windows resources. quintaro.rc names quintaro.ico and quintaro.manifest without a
+    #    folder, so the resource compiler gets windows/ as include folder. The manifest is
+    #    embedded by quintaro.rc, so MSVC's linker must not embed one of its own.
+    if(WIN32)
+        set(rc "${assets}/windows/quintaro.rc")
+        target_sources(${target} PRIVATE "${rc}")
+        set_property(SOURCE "${rc}" APPEND PROPERTY INCLUDE_DIRECTORIES
+                     "${assets}/windows")
+        set_property(SOURCE "${rc}" APPEND PROPERTY OBJECT_DEPENDS
+                     "${assets}/windows/quintaro.ico"
+                     "${assets}/windows/quintaro.manifest")
+        if(MSVC)
+            target_link_options(${target} PRIVATE /MANIFEST:NO)
+        endif()
+    endif()
+
+    # 3. Install rules for the Linux desktop.
+    install(FILES "${assets}/desktop/${app_id}.desktop"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    install(FILES "${assets}/desktop/${app_id}.metainfo.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    foreach(size IN LISTS sizes)
+        install(FILES "${icons}/hicolor/${size}x${size}/apps/${app_id}.png"
+                DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+    endforeach()
+    install(FILES "${icons}/quintaro.svg"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+            RENAME "${app_id}.svg")
+endfunction()

@@ -1,0 +1,26 @@
+# Fails unless PNG is a PNG file whose picture is SIZE x SIZE pixels.
+#   cmake -DPNG=<file> -DSIZE=<pixels> -P check-png-size.cmake
+# Reads the IHDR chunk, which the PNG format puts first: bytes 16..19 width, 20..23 height.
+foreach(var PNG SIZE)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "check-png-size.cmake needs -D${var}=...")
+    endif()
+endforeach()
+if(NOT EXISTS "${PNG}")
+    message(FATAL_ERROR "${PNG} does not exist")
+endif()
+
+file(READ "${PNG}" head HEX LIMIT 24)
+string(SUBSTRING "${head}" 0 16 signature)
+string(SUBSTRING "${head}" 24 8 chunk)
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT chunk STREQUAL "49484452")
+    message(FATAL_ERROR "${PNG} is not a PNG file (begins with ${head})")
+endif()
+string(SUBSTRING "${head}" 32 8 width_hex)
+string(SUBSTRING "${head}" 40 8 height_hex)
+math(EXPR width "0x${width_hex}")
+math(EXPR height "0x${height_hex}")
+if(NOT width EQUAL SIZE OR NOT height EQUAL SIZE)
+    message(FATAL_ERROR "${PNG} is ${width}x${height} pixels, its folder says ${SIZE}x${SIZE}")
+endif()
+message(STATUS "${PNG}: ${width}x${height}")
