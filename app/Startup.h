@@ -1,0 +1,9 @@
+#pragma once
+// What the program does before and right after the application object exists.
+
+// The window scales itself to the screen's resolution, so the toolkit's own scaling is
+// switched off, and the variables that would scale it anyway are dropped.
+void PrepareEnvironment();
+
+// Name, version, desktop entry and icon by which the desktop shows the program.
+void PresentApplication();

@@ -1,0 +1,19 @@
+// Quintaro's entry: the application object, the one window, the message loop.
+
+#include "Fonts.h"
+#include "Unit1.h"
+
+#include "Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    PrepareEnvironment();
+    QApplication application(argc, argv);
+    PresentApplication();
+    InstallFonts();
+
+    TForm1 window;
+    window.show();
+    return application.exec();
+}

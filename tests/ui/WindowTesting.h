@@ -1,0 +1,32 @@
+#pragma once
+// Helpers for the window tests: a shown window with a known random source, controls by
+// name, and the few reads every test needs.
+
+#include "Unit1.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace quintaro::testing {
+
+// Makes the window with `random` (a fixed seed when null), shows it and waits until it is
+// exposed and active, as the program does at start.
+std::unique_ptr<TForm1> ShowWindow(std::unique_ptr<RandomSource> random = nullptr);
+
+// The control `name` of `window`; fails the test when there is none of that type.
+template <class T> T* Find(const TForm1& window, const QString& name) {
+    auto* control = window.Control<T>(name);
+    if (control == nullptr) {
+        qFatal("no control %s of the expected kind", qPrintable(name));
+    }
+    return control;
+}
+
+// The colour a label writes its text in.
+QColor TextColour(const QWidget* label);
+
+// Clicks a tab of the row of tabs, as the mouse would.
+void ClickTab(TForm1& window, int index);
+
+} // namespace quintaro::testing

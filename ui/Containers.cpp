@@ -1,0 +1,20 @@
+#include "Containers.h"
+
+#include <QTabBar>
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    setUsesScrollButtons(false);
+    setDocumentMode(false);
+    tabBar()->setExpanding(false);
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
+}
+
+TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setFocusPolicy(Qt::NoFocus);
+}

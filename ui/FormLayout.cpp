@@ -1,0 +1,182 @@
+// Builds the window from the layout table and rescales it when the resolution changes.
+
+#include "Containers.h"
+#include "Layout.h"
+#include "Scaling.h"
+#include "Unit1.h"
+
+#include <QScreen>
+#include <QTabBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct TabStop {
+    int order;
+    QWidget* control;
+    ControlKind kind;
+};
+
+} // namespace
+
+void TForm1::BuildLayout() {
+    std::vector<std::pair<QWidget*, TabStop>> stops;
+    for (const ControlRow& row : LayoutRows()) {
+        const QString name = Text(row.name);
+        QWidget* parent = row.parent.empty() ? this : controls_.value(Text(row.parent));
+        Q_ASSERT(parent != nullptr);
+        const QRect rect(row.left, row.top, row.width, row.height);
+        QWidget* control = nullptr;
+        switch (row.kind) {
+        case ControlKind::PageControl:
+            pageControl_ = new TPageControl(parent);
+            control = pageControl_;
+            break;
+        case ControlKind::TabSheet: {
+            auto* page = new TTabSheet(nullptr);
+            pageControl_->addTab(page, Text(row.text));
+            control = page;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new TLabel(Text(row.text), row.anchor, parent);
+            label->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
+            if (row.font == FontRole::GreenCounter || row.font == FontRole::RedCounter) {
+                label->SetTextColor(row.font == FontRole::GreenCounter ? clGreen : clRed);
+            }
+            label->PlaceAt(row.anchor == TLabel::Anchor::Right ? row.left + row.width : row.left,
+                           row.top);
+            control = label;
+            break;
+        }
+        case ControlKind::RadioGroup:
+            control = new TRadioGroup(Text(row.text), parent);
+            break;
+        case ControlKind::RadioButton: {
+            auto* button = new TRadioButton(Text(row.text), parent);
+            button->setChecked(row.checked);
+            if (row.onClick != nullptr) {
+                button->OnClick = [this, button, handler = row.onClick] { (this->*handler)(button); };
+            }
+            control = button;
+            break;
+        }
+        case ControlKind::Panel:
+            control = new TPanel(parent);
+            break;
+        case ControlKind::Button: {
+            auto* button = new TButton(Text(row.text), parent);
+            if (row.onClick != nullptr) {
+                button->OnClick = [this, button, handler = row.onClick] { (this->*handler)(button); };
+            }
+            control = button;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new TEdit(parent);
+            edit->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
+            if (row.onKeyPress != nullptr) {
+                edit->OnKeyPress = [this, edit, handler = row.onKeyPress](char16_t& key) {
+                    (this->*handler)(edit, key);
+                };
+            }
+            control = edit;
+            break;
+        }
+        }
+        control->setObjectName(name);
+        if (row.kind != ControlKind::Label && row.kind != ControlKind::TabSheet) {
+            control->setGeometry(rect);
+        }
+        controls_.insert(name, control);
+        if (row.tabOrder != kNoTabStop) {
+            stops.push_back({parent, {row.tabOrder, control, row.kind}});
+        }
+    }
+
+    // The focus chain: the row of tabs, then each page's stops in their order; a panel's
+    // place is taken by the controls inside it, a level frame takes none.
+    std::vector<QWidget*> chain{pageControl_->TabRow()};
+    const auto appendStops = [&](auto& self, QWidget* parent) -> void {
+        std::vector<TabStop> children;
+        for (const auto& [owner, stop] : stops) {
+            if (owner == parent) {
+                children.push_back(stop);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const TabStop& a, const TabStop& b) { return a.order < b.order; });
+        for (const TabStop& stop : children) {
+            if (stop.kind == ControlKind::Panel) {
+                self(self, stop.control);
+            } else if (stop.kind != ControlKind::RadioGroup) {
+                chain.push_back(stop.control);
+            }
+        }
+    };
+    for (int index = 0; index < pageControl_->count(); ++index) {
+        appendStops(appendStops, pageControl_->widget(index));
+    }
+    for (std::size_t index = 1; index < chain.size(); ++index) {
+        QWidget::setTabOrder(chain[index - 1], chain[index]);
+    }
+
+    // Labels lie beneath the windowed controls of their page or panel.
+    for (QWidget* control : std::as_const(controls_)) {
+        if (qobject_cast<TLabel*>(control) != nullptr) {
+            control->lower();
+        }
+    }
+    pageControl_->setCurrentWidget(Control("TabSheet7"));
+    setFixedSize(kDesignClientWidth, kDesignClientHeight);
+}
+
+void TForm1::ChangeResolution(int target) {
+    const int current = pixelsPerInch_;
+    if (target == current || target < 96) {
+        return;
+    }
+    const auto s = [&](int value) { return ScaleValue(value, target, current); };
+
+    QFont windowFont = font();
+    windowFont.setPixelSize(s(windowFont.pixelSize()));
+    setFont(windowFont);
+
+    for (QWidget* control : std::as_const(controls_)) {
+        if (qobject_cast<TTabSheet*>(control) != nullptr) {
+            continue; // the page control lays its pages out anew
+        }
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont own = control->font();
+            own.setPixelSize(s(own.pixelSize()));
+            control->setFont(own);
+        }
+        if (auto* label = qobject_cast<TLabel*>(control)) {
+            label->PlaceAt(s(label->anchorX()), s(label->y()));
+            continue;
+        }
+        const QRect g = control->geometry();
+        const int left = s(g.x());
+        const int top = s(g.y());
+        control->setGeometry(left, top, s(g.x() + g.width()) - left,
+                             s(g.y() + g.height()) - top);
+    }
+    setFixedSize(s(width()), s(height()));
+    pixelsPerInch_ = target;
+}
+
+void TForm1::FollowScreen(QScreen* screen) {
+    disconnect(screenConnection_);
+    if (screen == nullptr) {
+        return;
+    }
+    screenConnection_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                                [this](qreal dpi) { ChangeResolution(qRound(dpi)); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The single-line entry field. OnKeyPress sees every typed character before the field does
+// and can consume it by setting it to 0 (the Enter key becomes a check that way). With
+// NumbersOnly, typed characters other than the digits 0 to 9 are refused; pasted text is
+// not filtered, and the text has no length limit.
+
+#include <QLineEdit>
+
+#include <functional>
+
+class TEdit final : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent);
+
+    // The typed character as a 16-bit code; set it to 0 to consume it.
+    std::function<void(char16_t& key)> OnKeyPress;
+
+    bool NumbersOnly() const { return numbersOnly_; }
+    void SetNumbersOnly(bool on) { numbersOnly_ = on; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    bool Refuses(QChar typed) const;
+
+    bool numbersOnly_ = true;
+};

@@ -1,0 +1,287 @@
+#include "Unit1.h"
+
+#include "Containers.h"
+#include "Fonts.h"
+#include "Layout.h"
+
+#include <QScreen>
+#include <QWindow>
+
+using quintaro::CheckResult;
+using quintaro::Counter;
+using quintaro::ExerciseKind;
+using quintaro::ShownTask;
+using quintaro::Verdict;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr char16_t kEnterKey = 13;
+
+// The controls of every page, by name: entry field, first and second task label, result
+// label, the two counter labels and the level buttons in lookup order.
+struct PageNames {
+    ExerciseKind kind;
+    const char* entry;
+    const char* first;
+    const char* second;
+    const char* result;
+    const char* correct;
+    const char* wrong;
+    std::initializer_list<const char*> levels;
+};
+
+const PageNames kPageNames[] = {
+    {ExerciseKind::Add, "Edit1", "Label7", "Label9", "Label11", "Label3", "Label5",
+     {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"}},
+    {ExerciseKind::Sub, "Edit2", "Label18", "Label20", "Label22", "Label14", "Label16",
+     {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"}},
+    {ExerciseKind::Mul, "Edit3", "Label29", "Label31", "Label33", "Label25", "Label27",
+     {"RadioButton11", "RadioButton12"}},
+    {ExerciseKind::Div, "Edit4", "Label40", "Label42", "Label44", "Label36", "Label38",
+     {"RadioButton13", "RadioButton14"}},
+    {ExerciseKind::Wurzel, "Edit5", "Label51", nullptr, "Label53", "Label47", "Label49",
+     {"RadioButton15", "RadioButton16"}},
+    {ExerciseKind::Quad, "Edit6", "Label63", nullptr, "Label61", "Label57", "Label59",
+     {"RadioButton17", "RadioButton18"}},
+    {ExerciseKind::Prim, nullptr, "Label71", nullptr, "Label72", "Label68", "Label70",
+     {"RadioButton19", "RadioButton20"}},
+};
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::move(random)) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    // A fixed single border: close and minimise, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Quintaro"));
+    setFont(MakeFont(FontRole::Window, DesignPixelHeight(FontRole::Window)));
+    // The background is the colour of three-dimensional faces; the pages inherit it.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    BuildLayout();
+    BuildPages();
+    timer_ = new TTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->OnTimer = [this] { Timer1Timer(timer_); };
+
+    // Scale to the screen the window will open on, and follow it from then on.
+    create();
+    FollowScreen(windowHandle()->screen());
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        FollowScreen(screen);
+        if (screen != nullptr) {
+            ChangeResolution(qRound(screen->logicalDotsPerInch()));
+        }
+    });
+    ChangeResolution(qRound(windowHandle()->screen()->logicalDotsPerInch()));
+
+    FormCreate(this);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::BuildPages() {
+    for (const PageNames& names : kPageNames) {
+        Page& page = PageOf(names.kind);
+        page.kind = names.kind;
+        page.entry = names.entry != nullptr ? Control<TEdit>(names.entry) : nullptr;
+        page.first = Control<TLabel>(names.first);
+        page.second = names.second != nullptr ? Control<TLabel>(names.second) : nullptr;
+        page.result = Control<TLabel>(names.result);
+        page.correct = Control<TLabel>(names.correct);
+        page.wrong = Control<TLabel>(names.wrong);
+        for (const char* level : names.levels) {
+            page.levels.append(Control<TRadioButton>(level));
+        }
+        const bool prime = names.kind == ExerciseKind::Prim;
+        page.rightText = prime ? QStringLiteral("RICHTIG!") : QStringLiteral("RICHTIG GERECHNET!");
+        page.wrongText = prime ? QStringLiteral("FALSCH!") : QStringLiteral("FALSCH GERECHNET!");
+    }
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+    if (!random_) {
+        random_ = std::make_unique<quintaro::SeededRandom>(); // seeded once, from the clock
+    }
+    trainer_.emplace(*random_);
+
+    for (const Page& page : pages_) {
+        if (page.entry != nullptr) {
+            page.entry->SetNumbersOnly(true);
+        }
+    }
+    for (const Page& page : pages_) {
+        page.result->setVisible(false);
+    }
+    PageOf(ExerciseKind::Prim).result->BringToFront();
+    timer_->SetInterval(1000);
+    timer_->SetEnabled(false);
+
+    const quintaro::StartResult start = trainer_->StartExercises();
+
+    for (const Page& page : pages_) {
+        page.correct->SetCaption(QStringLiteral("noch keine"));
+        page.wrong->SetCaption(QStringLiteral("noch keine"));
+    }
+    pageControl_->setCurrentWidget(Control("TabSheet1"));
+    for (const Page& page : pages_) {
+        page.levels.first()->setChecked(true); // checked already, so no level handler runs
+    }
+    for (const Page& page : pages_) {
+        ShowTask(page, start[quintaro::IndexOf(page.kind)].task);
+    }
+}
+
+// Check buttons, and the Enter key in the entry fields.
+void TForm1::Button1Click(QObject*) { CheckAnswerOn(ExerciseKind::Add); }
+void TForm1::Button4Click(QObject*) { CheckAnswerOn(ExerciseKind::Sub); }
+void TForm1::Button6Click(QObject*) { CheckAnswerOn(ExerciseKind::Mul); }
+void TForm1::Button8Click(QObject*) { CheckAnswerOn(ExerciseKind::Div); }
+void TForm1::Button10Click(QObject*) { CheckAnswerOn(ExerciseKind::Wurzel); }
+void TForm1::Button12Click(QObject*) { CheckAnswerOn(ExerciseKind::Quad); }
+void TForm1::Edit1KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button1Click);
+}
+void TForm1::Edit2KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button4Click);
+}
+void TForm1::Edit3KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button6Click);
+}
+void TForm1::Edit4KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button8Click);
+}
+void TForm1::Edit5KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button10Click);
+}
+void TForm1::Edit6KeyPress(QObject* Sender, char16_t& Key) {
+    CheckOnEnter(Sender, Key, &TForm1::Button12Click);
+}
+
+// "JA" and "NEIN" on the prime page.
+void TForm1::Button14Click(QObject*) { CheckPrimeAnswer(true); }
+void TForm1::Button15Click(QObject*) { CheckPrimeAnswer(false); }
+
+// Level buttons.
+void TForm1::RadioButtonClick(QObject*) { ChangeLevelOn(ExerciseKind::Add); }
+void TForm1::RadioButtonSubClick(QObject*) { ChangeLevelOn(ExerciseKind::Sub); }
+void TForm1::RadioButtonMulClick(QObject*) { ChangeLevelOn(ExerciseKind::Mul); }
+void TForm1::RadioButtonDivClick(QObject*) { ChangeLevelOn(ExerciseKind::Div); }
+void TForm1::RadioButtonWurzelClick(QObject*) { ChangeLevelOn(ExerciseKind::Wurzel); }
+void TForm1::RadioButtonQuadClick(QObject*) { ChangeLevelOn(ExerciseKind::Quad); }
+void TForm1::RadioButtonPrimClick(QObject*) { ChangeLevelOn(ExerciseKind::Prim); }
+
+// Reset buttons ("zurücksetzen").
+void TForm1::Button2Click(QObject*) { ResetScoreOn(ExerciseKind::Add); }
+void TForm1::Button3Click(QObject*) { ResetScoreOn(ExerciseKind::Sub); }
+void TForm1::Button5Click(QObject*) { ResetScoreOn(ExerciseKind::Mul); }
+void TForm1::Button7Click(QObject*) { ResetScoreOn(ExerciseKind::Div); }
+void TForm1::Button9Click(QObject*) { ResetScoreOn(ExerciseKind::Wurzel); }
+void TForm1::Button11Click(QObject*) { ResetScoreOn(ExerciseKind::Quad); }
+void TForm1::Button13Click(QObject*) { ResetScoreOn(ExerciseKind::Prim); }
+
+// Hides every verdict once the second is up.
+void TForm1::Timer1Timer(QObject*) {
+    for (const Page& page : pages_) {
+        page.result->setVisible(false);
+    }
+    timer_->SetEnabled(false);
+}
+
+void TForm1::CheckOnEnter(QObject* Sender, char16_t& Key, void (TForm1::*check)(QObject*)) {
+    if (Key == kEnterKey) {
+        Key = 0; // the field must not see the Enter
+        (this->*check)(Sender);
+    }
+}
+
+void TForm1::CheckAnswerOn(ExerciseKind kind) {
+    const Page& page = PageOf(kind);
+    const std::string text = page.entry->text().toStdString();
+    const CheckResult result = trainer_->CheckAnswer(kind, text, SelectedLevel(page));
+    ShowVerdict(page, result);
+    page.entry->clear();
+    FocusIfPossible(page.entry);
+    timer_->SetEnabled(true);
+}
+
+void TForm1::CheckPrimeAnswer(bool saysPrime) {
+    const Page& page = PageOf(ExerciseKind::Prim);
+    ShowVerdict(page, trainer_->CheckPrimeAnswer(saysPrime, SelectedLevel(page)));
+    timer_->SetEnabled(true);
+}
+
+void TForm1::ChangeLevelOn(ExerciseKind kind) {
+    const Page& page = PageOf(kind);
+    ShowTask(page, trainer_->ChangeLevel(kind, SelectedLevel(page)));
+    page.result->setVisible(false);
+}
+
+void TForm1::ResetScoreOn(ExerciseKind kind) {
+    const Page& page = PageOf(kind);
+    const quintaro::ShownScore score = trainer_->ResetScore(kind);
+    page.correct->SetCaption(Text(score.correctText));
+    page.wrong->SetCaption(Text(score.wrongText));
+    timer_->SetEnabled(false);
+    page.result->SetCaption(QString());
+    page.result->setVisible(false);
+    if (page.entry != nullptr) {
+        page.entry->clear();
+        FocusIfPossible(page.entry);
+    }
+}
+
+void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
+    const bool right = result.verdict == Verdict::Right;
+    page.result->SetCaption(right ? page.rightText : page.wrongText);
+    page.result->SetTextColor(right ? clGreen : clRed);
+    page.result->setVisible(true);
+    TLabel* counter = result.counter.which == Counter::Correct ? page.correct : page.wrong;
+    counter->SetCaption(Text(result.counter.text));
+    if (result.newTask) {
+        ShowTask(page, *result.newTask);
+    }
+}
+
+void TForm1::ShowTask(const Page& page, const ShownTask& task) {
+    page.first->SetCaption(Text(task.first));
+    if (page.second != nullptr) {
+        page.second->SetCaption(Text(task.second));
+    }
+    if (page.entry != nullptr) {
+        page.entry->clear();
+    }
+}
+
+int TForm1::SelectedLevel(const Page& page) {
+    // The first checked button in lookup order; with none checked, the last level (on the
+    // prime page: level 2 unless "Primzahlen bis 50" is checked).
+    for (qsizetype index = 0; index < page.levels.size(); ++index) {
+        if (page.levels[index]->isChecked()) {
+            return static_cast<int>(index) + 1;
+        }
+    }
+    return static_cast<int>(page.levels.size());
+}
+
+void TForm1::FocusIfPossible(QWidget* control) {
+    // Only a control whose whole chain of parents is on show and enabled can take the focus;
+    // the entry field of a page that is not on show cannot.
+    if (control->isVisible() && control->isEnabled() && control->window()->isVisible()) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
