@@ -2,6 +2,9 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QValidator>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -11,11 +14,51 @@ constexpr char16_t kEnter = 13;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+bool IsLineBreak(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A single-line field takes pasted or dropped text up to its first line break, as the
+// classic single-line edit control does. The field checks its text after every change with
+// the cursor just behind what was inserted, so the part from the first line break up to
+// the cursor is what came after the break.
+class FirstLineOnly final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const auto firstBreak = std::find_if(input.cbegin(), input.cbegin() + pos, IsLineBreak);
+        if (firstBreak != input.cbegin() + pos) {
+            const auto cut = static_cast<int>(firstBreak - input.cbegin());
+            input.remove(cut, pos - cut);
+            pos = cut;
+        }
+        // A break behind the cursor can only come from a paste that put the cursor before it.
+        const auto lateBreak = std::find_if(input.cbegin() + pos, input.cend(), IsLineBreak);
+        if (lateBreak != input.cend()) {
+            input.truncate(static_cast<int>(lateBreak - input.cbegin()));
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setValidator(new FirstLineOnly(this));
 }
 
 bool TEdit::Refuses(QChar typed) const {
@@ -24,6 +67,15 @@ bool TEdit::Refuses(QChar typed) const {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+    // Ctrl and Meta make a key a shortcut (paste, undo, ...), not a typed character; with
+    // Alt as well, it is the AltGr of some keyboards, which does type.
+    const auto modifiers = event->modifiers();
+    const bool shortcut = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
+                          (modifiers & Qt::AltModifier) == 0;
+    if (shortcut) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = event->text();
     if (enter || typed.size() == 1) {
