@@ -26,7 +26,19 @@ void TLabel::SetCaption(const QString& caption) {
         return;
     }
     setText(caption);
+    UpdateAccessibleName();
     Measure();
+}
+
+void TLabel::SetAccessiblePrefix(const QString& prefix) {
+    accessiblePrefix_ = prefix;
+    UpdateAccessibleName();
+}
+
+void TLabel::UpdateAccessibleName() {
+    if (!accessiblePrefix_.isEmpty()) {
+        setAccessibleName(accessiblePrefix_ + u' ' + text());
+    }
 }
 
 void TLabel::SetTextColor(const QColor& color) {

@@ -20,6 +20,9 @@ public:
     // Places the label by its anchored edge and its top, then measures it.
     void PlaceAt(int anchorX, int top);
     void SetCaption(const QString& caption);
+    // A label whose text is only a value ("3") is read with what it counts
+    // ("Anzahl der richtigen Antworten: 3"); the name follows every change of the text.
+    void SetAccessiblePrefix(const QString& prefix);
     void SetTextColor(const QColor& color);
     // Raises the label above the other labels of its parent but keeps it beneath the parent's
     // windowed controls.
@@ -30,7 +33,9 @@ protected:
 
 private:
     void Measure();
+    void UpdateAccessibleName();
 
     Anchor anchor_;
     int anchorX_ = 0;
+    QString accessiblePrefix_;
 };

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "Containers.h"
 #include "Fonts.h"
 #include "Layout.h"
@@ -55,6 +56,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::move(random)) {
     Form1 = this;
+    InstallAccessibility();
     setObjectName(QStringLiteral("Form1"));
     // A fixed single border: close and minimise, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -95,6 +97,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildPages() {
+    for (TPanel* panel : findChildren<TPanel*>()) {
+        panel->setAccessibleName(QStringLiteral("Zusammenfassung"));
+    }
     for (const PageNames& names : kPageNames) {
         Page& page = PageOf(names.kind);
         page.kind = names.kind;
@@ -108,6 +113,16 @@ void TForm1::BuildPages() {
             page.levels.append(Control<TRadioButton>(level));
         }
         const bool prime = names.kind == ExerciseKind::Prim;
+        if (prime) {
+            page.answerControls = {Control("Button14"), Control("Button15")};
+            page.first->SetAccessiblePrefix(QStringLiteral("Ist diese Zahl eine Primzahl?"));
+        } else {
+            page.answerControls = {page.entry};
+            page.entry->setAccessibleName(QStringLiteral("Deine Antwort"));
+        }
+        page.correct->SetAccessiblePrefix(QStringLiteral("Anzahl der richtigen Antworten:"));
+        page.wrong->SetAccessiblePrefix(QStringLiteral("Anzahl der falschen Antworten:"));
+        MarkAsVerdict(page.result);
         page.rightText = prime ? QStringLiteral("RICHTIG!") : QStringLiteral("RICHTIG GERECHNET!");
         page.wrongText = prime ? QStringLiteral("FALSCH!") : QStringLiteral("FALSCH GERECHNET!");
     }
@@ -250,6 +265,7 @@ void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
     page.result->SetCaption(right ? page.rightText : page.wrongText);
     page.result->SetTextColor(right ? clGreen : clRed);
     page.result->setVisible(true);
+    AnnounceVerdict(page.result);
     TLabel* counter = result.counter.which == Counter::Correct ? page.correct : page.wrong;
     counter->SetCaption(Text(result.counter.text));
     if (result.newTask) {
@@ -261,6 +277,10 @@ void TForm1::ShowTask(const Page& page, const ShownTask& task) {
     page.first->SetCaption(Text(task.first));
     if (page.second != nullptr) {
         page.second->SetCaption(Text(task.second));
+    }
+    const QString sentence = TaskSentence(page.kind, task);
+    for (QWidget* control : page.answerControls) {
+        control->setAccessibleDescription(sentence);
     }
     if (page.entry != nullptr) {
         page.entry->clear();

@@ -86,6 +86,7 @@ private:
         TLabel* correct = nullptr;
         TLabel* wrong = nullptr;
         QList<TRadioButton*> levels; // level 1 first
+        QList<QWidget*> answerControls; // what the child answers with; it carries the task
         QString rightText;
         QString wrongText;
     };

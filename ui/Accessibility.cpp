@@ -1,0 +1,80 @@
+#include "Accessibility.h"
+
+#include "TLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+using quintaro::ExerciseKind;
+
+namespace {
+
+constexpr const char* kVerdictProperty = "quintaroVerdict";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A verdict label reads like a label, but is an alert: screen readers speak an alert
+// when it shows, wherever the focus is.
+class VerdictAccessible final : public QAccessibleWidget {
+public:
+    explicit VerdictAccessible(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<const TLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* VerdictFactory(const QString& /*className*/, QObject* object) {
+    if (object != nullptr && object->isWidgetType() && object->property(kVerdictProperty).toBool()) {
+        return new VerdictAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
+    const QString a = Q(task.first);
+    const QString b = Q(task.second);
+    switch (kind) {
+    case ExerciseKind::Add:
+        return QStringLiteral("%1 plus %2 ist gleich").arg(a, b);
+    case ExerciseKind::Sub:
+        return QStringLiteral("%1 minus %2 ist gleich").arg(a, b);
+    case ExerciseKind::Mul:
+        return QStringLiteral("%1 mal %2 ist gleich").arg(a, b);
+    case ExerciseKind::Div:
+        return QStringLiteral("%1 geteilt durch %2 ist gleich").arg(a, b);
+    case ExerciseKind::Wurzel:
+        return QStringLiteral("Wurzel aus %1 ist gleich").arg(a);
+    case ExerciseKind::Quad:
+        return QStringLiteral("%1 hoch 2 ist gleich").arg(a);
+    case ExerciseKind::Prim:
+        return QStringLiteral("Ist diese Zahl eine Primzahl? %1").arg(a);
+    }
+    return a;
+}
+
+void MarkAsVerdict(TLabel* label) { label->setProperty(kVerdictProperty, true); }
+
+void AnnounceVerdict(TLabel* label) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent shown(label, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(VerdictFactory);
+        return true;
+    }();
+    (void)installed;
+}
