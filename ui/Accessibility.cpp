@@ -59,7 +59,16 @@ QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
     return a;
 }
 
-void MarkAsVerdict(TLabel* label) { label->setProperty(kVerdictProperty, true); }
+void MarkAsVerdict(TLabel* label) {
+    label->setProperty(kVerdictProperty, true);
+    // With a screen reader running while the window is built, the label was given a plain
+    // label's interface before it was known to be a verdict; drop that one, so that the
+    // next look-up makes the alert.
+    QAccessibleInterface* built = QAccessible::queryAccessibleInterface(label);
+    if (built != nullptr && built->role() != QAccessible::AlertMessage) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
+    }
+}
 
 void AnnounceVerdict(TLabel* label) {
     if (!QAccessible::isActive()) {
