@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QRegularExpression>
 
 using quintaro::ExerciseKind;
 
@@ -28,9 +30,14 @@ public:
     }
 };
 
-QAccessibleInterface* VerdictFactory(const QString& /*className*/, QObject* object) {
+QAccessibleInterface* VerdictFactory(const QString& className, QObject* object) {
     if (object != nullptr && object->isWidgetType() && object->property(kVerdictProperty).toBool()) {
         return new VerdictAccessible(static_cast<QWidget*>(object));
+    }
+    // A summary panel is a group of controls; as a plain frame it would be offered as a
+    // window frame ("frame" is the role of top-level windows on the accessibility bus).
+    if (className == QLatin1String("TPanel") && object != nullptr && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     }
     return nullptr;
 }
@@ -57,6 +64,21 @@ QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
         return QStringLiteral("Ist diese Zahl eine Primzahl? %1").arg(a);
     }
     return a;
+}
+
+QString SpokenCaption(const QString& caption) {
+    static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
+    if (const QRegularExpressionMatch match = range.match(caption); match.hasMatch()) {
+        return QStringLiteral("%1 bis %2").arg(match.captured(1), match.captured(2));
+    }
+    static const QHash<QString, QString> signs{
+        {QStringLiteral("+"), QStringLiteral("plus")},
+        {QStringLiteral("-"), QStringLiteral("minus")},
+        {QStringLiteral("x"), QStringLiteral("mal")},
+        {QStringLiteral(":"), QStringLiteral("geteilt durch")},
+        {QStringLiteral("="), QStringLiteral("ist gleich")},
+    };
+    return signs.value(caption);
 }
 
 void MarkAsVerdict(TLabel* label) {

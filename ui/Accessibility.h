@@ -13,6 +13,11 @@ class TLabel;
 // "7 plus 12 ist gleich", "Wurzel aus 49 ist gleich", "Ist diese Zahl eine Primzahl? 49".
 QString TaskSentence(quintaro::ExerciseKind kind, const quintaro::ShownTask& task);
 
+// What a screen reader should say for a caption that speech misreads: "0-10" is read
+// "null Strich zehn", "x" as the letter, ":" and "-" not at all. Empty for a caption that
+// reads well as it stands.
+QString SpokenCaption(const QString& caption);
+
 // Makes `label` an alert for assistive technology: its role says so, and it tells the
 // screen reader each time it is shown with a new text.
 void MarkAsVerdict(TLabel* label);

@@ -100,6 +100,22 @@ void TForm1::BuildPages() {
     for (TPanel* panel : findChildren<TPanel*>()) {
         panel->setAccessibleName(QStringLiteral("Zusammenfassung"));
     }
+    // A page is read with its tab's caption; signs and ranges that speech misreads are
+    // read as words ("plus", "0 bis 10").
+    for (int index = 0; index < pageControl_->count(); ++index) {
+        pageControl_->widget(index)->setAccessibleName(pageControl_->tabText(index));
+    }
+    for (QWidget* control : std::as_const(controls_)) {
+        QString caption;
+        if (const auto* label = qobject_cast<TLabel*>(control)) {
+            caption = label->text();
+        } else if (const auto* level = qobject_cast<TRadioButton*>(control)) {
+            caption = level->text();
+        }
+        if (const QString spoken = SpokenCaption(caption); !spoken.isEmpty()) {
+            control->setAccessibleName(spoken);
+        }
+    }
     for (const PageNames& names : kPageNames) {
         Page& page = PageOf(names.kind);
         page.kind = names.kind;
@@ -111,6 +127,13 @@ void TForm1::BuildPages() {
         page.wrong = Control<TLabel>(names.wrong);
         for (const char* level : names.levels) {
             page.levels.append(Control<TRadioButton>(level));
+        }
+        // The level buttons lie on the page, not inside the frame drawn around them, so
+        // each carries the frame's question.
+        const auto* frame = page.levels.first()->parentWidget()->findChild<TRadioGroup*>(
+            QString(), Qt::FindDirectChildrenOnly);
+        for (TRadioButton* level : std::as_const(page.levels)) {
+            level->setAccessibleDescription(frame->title());
         }
         const bool prime = names.kind == ExerciseKind::Prim;
         if (prime) {
