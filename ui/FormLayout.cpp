@@ -148,6 +148,15 @@ void TForm1::ChangeResolution(int target) {
     QFont windowFont = font();
     windowFont.setPixelSize(s(windowFont.pixelSize()));
     setFont(windowFont);
+    // Once the window has moved to a screen of another resolution, Qt (6.4) no longer passes
+    // a new window font on to the widgets that inherit it: the tabs, level frames, radio
+    // buttons and push buttons would keep the old size. Make every widget without a font of
+    // its own inherit the window font again.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!widget->testAttribute(Qt::WA_SetFont)) {
+            widget->setFont(QFont());
+        }
+    }
 
     for (QWidget* control : std::as_const(controls_)) {
         if (qobject_cast<TTabSheet*>(control) != nullptr) {
