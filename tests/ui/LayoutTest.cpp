@@ -1,0 +1,1319 @@
+// The window's layout: every control by name with its kind, parent, text, font, colour,
+// anchor, place and tab order; the scaling to the screen's resolution, at creation and when
+// the resolution changes while the window is open; labels that keep their anchored edge as
+// their text changes; and the stacking of labels beneath the windowed controls.
+//
+// The same executable runs on screens of 96, 120 and 144 pixels per inch. Every value below
+// is written down at 120 pixels per inch and mapped to the screen's resolution with this
+// file's own rounding rule.
+
+#include "TestMain.h"
+#include "WindowTesting.h"
+
+#include "Containers.h"
+#include "ScriptedRandom.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QWindow>
+#include <QtTest>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+using namespace quintaro::testing;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The layout at 120 pixels per inch.
+
+enum class Kind { PageControl, Page, Label, Frame, LevelButton, Panel, Button, Entry };
+enum class Face { Window, Heading, Green, Red, Task, Entry, Result };
+enum class Edge { None, Left, Right };
+
+struct Control {
+    const char* name;
+    Kind kind;
+    const char* parent;
+    const char* role;
+    int left, top, width, height;
+    const char* text; // "xxxx": a task label whose number start-up fills in
+    Face face;
+    Edge edge;
+    bool checked;
+};
+
+// clang-format off
+constexpr Control Lbl(const char* name, const char* parent, const char* role, int left, int top,
+                      int width, int height, const char* text, Face face, Edge edge) {
+    return {name, Kind::Label, parent, role, left, top, width, height, text, face, edge, false};
+}
+constexpr Control Lvl(const char* name, const char* parent, const char* role, int left, int top,
+                      int width, int height, const char* text, bool checked) {
+    return {name, Kind::LevelButton, parent, role, left, top, width, height, text, Face::Window,
+            Edge::None, checked};
+}
+constexpr Control Btn(const char* name, const char* parent, const char* role, int left, int top,
+                      int width, int height, const char* text) {
+    return {name, Kind::Button, parent, role, left, top, width, height, text, Face::Window,
+            Edge::None, false};
+}
+constexpr Control Frm(const char* name, const char* parent, int left, int top, int width,
+                      int height) {
+    return {name, Kind::Frame, parent, "level frame", left, top, width, height,
+            "Bitte wähle deinen Schwierigkeitsgrad!", Face::Window, Edge::None, false};
+}
+constexpr Control Pnl(const char* name, const char* parent, int left, int top, int width,
+                      int height) {
+    return {name, Kind::Panel, parent, "summary panel", left, top, width, height, "",
+            Face::Window, Edge::None, false};
+}
+constexpr Control Ent(const char* name, const char* parent, int left, int top, int width,
+                      int height) {
+    return {name, Kind::Entry, parent, "entry field", left, top, width, height, "", Face::Entry,
+            Edge::None, false};
+}
+constexpr Control Pge(const char* name, const char* caption) {
+    return {name, Kind::Page, "PageControl1", "page", 0, 0, 0, 0, caption, Face::Window,
+            Edge::None, false};
+}
+
+constexpr auto L = Edge::Left;
+constexpr auto R = Edge::Right;
+
+const Control kControls[] = {
+    {"PageControl1", Kind::PageControl, "Form1", "page control", 12, 9, 826, 427, "",
+     Face::Window, Edge::None, false},
+    Pge("TabSheet1", "Addition"),
+    Pge("TabSheet2", "Subtraktion"),
+    Pge("TabSheet3", "Multiplikation"),
+    Pge("TabSheet4", "Division"),
+    Pge("TabSheet5", "Wurzeln"),
+    Pge("TabSheet6", "Quadratzahlen"),
+    Pge("TabSheet7", "Primzahlen"),
+
+    // Addition
+    Lbl("Label6", "TabSheet1", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label7", "TabSheet1", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
+    Lbl("Label8", "TabSheet1", "operator label", 219, 280, 23, 45, "+", Face::Task, L),
+    Lbl("Label9", "TabSheet1", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label10", "TabSheet1", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
+    Lbl("Label11", "TabSheet1", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup1", "TabSheet1", 4, 0, 270, 101),
+    Lvl("RadioButton1", "TabSheet1", "level 1", 20, 34, 54, 21, "0-10", true),
+    Lvl("RadioButton2", "TabSheet1", "level 2", 20, 63, 54, 21, "0-20", false),
+    Lvl("RadioButton3", "TabSheet1", "level 3", 110, 34, 54, 21, "0-50", false),
+    Lvl("RadioButton4", "TabSheet1", "level 4", 110, 63, 72, 21, "0-100", false),
+    Lvl("RadioButton5", "TabSheet1", "level 5", 190, 34, 85, 21, "ab 100", false),
+    Pnl("Panel1", "TabSheet1", 283, 4, 525, 97),
+    Btn("Button1", "TabSheet1", "check button", 570, 276, 151, 46, "überprüfen"),
+    Ent("Edit1", "TabSheet1", 398, 276, 150, 44),
+    Lbl("Label1", "Panel1", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label2", "Panel1", "upper counter caption", 14, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label3", "Panel1", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label4", "Panel1", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label5", "Panel1", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button2", "Panel1", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Subtraktion
+    Lbl("Label17", "TabSheet2", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label18", "TabSheet2", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
+    Lbl("Label19", "TabSheet2", "operator label", 219, 280, 13, 45, "-", Face::Task, L),
+    Lbl("Label20", "TabSheet2", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label21", "TabSheet2", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
+    Lbl("Label22", "TabSheet2", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup2", "TabSheet2", 4, 0, 270, 101),
+    Lvl("RadioButton6", "TabSheet2", "level 1", 20, 34, 54, 21, "0-10", true),
+    Lvl("RadioButton7", "TabSheet2", "level 2", 20, 63, 54, 21, "0-20", false),
+    Lvl("RadioButton8", "TabSheet2", "level 3", 110, 34, 54, 21, "0-50", false),
+    Lvl("RadioButton9", "TabSheet2", "level 4", 110, 63, 72, 21, "0-100", false),
+    Lvl("RadioButton10", "TabSheet2", "level 5", 190, 34, 71, 21, "ab 100", false),
+    Pnl("Panel2", "TabSheet2", 283, 4, 525, 97),
+    Btn("Button4", "TabSheet2", "check button", 570, 276, 151, 46, "überprüfen"),
+    Ent("Edit2", "TabSheet2", 398, 276, 150, 44),
+    Lbl("Label12", "Panel2", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label13", "Panel2", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label14", "Panel2", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label15", "Panel2", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label16", "Panel2", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button3", "Panel2", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Multiplikation
+    Lbl("Label28", "TabSheet3", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label29", "TabSheet3", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
+    Lbl("Label30", "TabSheet3", "operator label", 219, 280, 18, 45, "x", Face::Task, L),
+    Lbl("Label31", "TabSheet3", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label32", "TabSheet3", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
+    Lbl("Label33", "TabSheet3", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup3", "TabSheet3", 4, 0, 270, 101),
+    Lvl("RadioButton11", "TabSheet3", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
+    Lvl("RadioButton12", "TabSheet3", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
+    Pnl("Panel3", "TabSheet3", 282, 4, 525, 97),
+    Btn("Button6", "TabSheet3", "check button", 570, 276, 151, 46, "überprüfen"),
+    Ent("Edit3", "TabSheet3", 398, 276, 150, 44),
+    Lbl("Label23", "Panel3", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label24", "Panel3", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label25", "Panel3", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label26", "Panel3", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label27", "Panel3", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button5", "Panel3", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Division
+    Lbl("Label39", "TabSheet4", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label40", "TabSheet4", "first task label", 119, 279, 72, 45, "xxxx", Face::Task, L),
+    Lbl("Label41", "TabSheet4", "operator label", 219, 280, 9, 45, ":", Face::Task, L),
+    Lbl("Label42", "TabSheet4", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label43", "TabSheet4", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
+    Lbl("Label44", "TabSheet4", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup4", "TabSheet4", 4, 0, 270, 101),
+    Lvl("RadioButton13", "TabSheet4", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
+    Lvl("RadioButton14", "TabSheet4", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
+    Pnl("Panel4", "TabSheet4", 282, 4, 525, 97),
+    Btn("Button8", "TabSheet4", "check button", 570, 276, 151, 46, "überprüfen"),
+    Ent("Edit4", "TabSheet4", 398, 276, 150, 44),
+    Lbl("Label34", "Panel4", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label35", "Panel4", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label36", "Panel4", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label37", "Panel4", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label38", "Panel4", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button7", "Panel4", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Wurzeln
+    Lbl("Label50", "TabSheet5", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label54", "TabSheet5", "operator label", 106, 279, 172, 45, "Wurzel aus", Face::Task, R),
+    Lbl("Label51", "TabSheet5", "task label", 286, 279, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label52", "TabSheet5", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
+    Lbl("Label53", "TabSheet5", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup5", "TabSheet5", 4, 0, 270, 101),
+    Lvl("RadioButton15", "TabSheet5", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
+    Lvl("RadioButton16", "TabSheet5", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
+    Pnl("Panel5", "TabSheet5", 279, 4, 525, 97),
+    Btn("Button10", "TabSheet5", "check button", 570, 274, 151, 46, "überprüfen"),
+    Ent("Edit5", "TabSheet5", 398, 276, 150, 44),
+    Lbl("Label45", "Panel5", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label46", "Panel5", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label47", "Panel5", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label48", "Panel5", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label49", "Panel5", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button9", "Panel5", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Quadratzahlen
+    Lbl("Label60", "TabSheet6", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
+    Lbl("Label63", "TabSheet6", "task label", 149, 279, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label62", "TabSheet6", "operator label", 250, 279, 104, 45, "hoch 2", Face::Task, R),
+    Lbl("Label64", "TabSheet6", "equals label", 366, 279, 23, 45, "=", Face::Task, L),
+    Lbl("Label61", "TabSheet6", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
+    Frm("RadioGroup6", "TabSheet6", 4, 0, 270, 101),
+    Lvl("RadioButton17", "TabSheet6", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
+    Lvl("RadioButton18", "TabSheet6", "level 2", 20, 63, 161, 19, "großes Einmaleins", false),
+    Pnl("Panel6", "TabSheet6", 279, 4, 525, 97),
+    Btn("Button12", "TabSheet6", "check button", 570, 274, 151, 46, "überprüfen"),
+    Ent("Edit6", "TabSheet6", 398, 276, 150, 44),
+    Lbl("Label55", "Panel6", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label56", "Panel6", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label57", "Panel6", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label58", "Panel6", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label59", "Panel6", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button11", "Panel6", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+
+    // Primzahlen
+    Lbl("Label65", "TabSheet7", "question label", 219, 169, 435, 45, "Ist diese Zahl eine Primzahl?", Face::Task, R),
+    Lbl("Label71", "TabSheet7", "number asked about", 409, 222, 72, 45, "xxxx", Face::Task, R),
+    Lbl("Label72", "TabSheet7", "result label", 368, 347, 143, 41, "ERGEBNIS", Face::Result, L),
+    Btn("Button14", "TabSheet7", "answer button yes", 219, 270, 121, 81, "JA"),
+    Btn("Button15", "TabSheet7", "answer button no", 533, 270, 121, 81, "NEIN"),
+    Frm("RadioGroup7", "TabSheet7", 4, 0, 270, 101),
+    Lvl("RadioButton19", "TabSheet7", "level 1", 20, 34, 161, 21, "Primzahlen bis 50", true),
+    Lvl("RadioButton20", "TabSheet7", "level 2", 20, 63, 161, 19, "Primzahlen ab 50", false),
+    Pnl("Panel7", "TabSheet7", 279, 4, 525, 97),
+    Lbl("Label66", "Panel7", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
+    Lbl("Label67", "Panel7", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
+    Lbl("Label68", "Panel7", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
+    Lbl("Label69", "Panel7", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
+    Lbl("Label70", "Panel7", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
+    Btn("Button13", "Panel7", "reset button", 410, 30, 94, 31, "zurücksetzen"),
+};
+// clang-format on
+
+constexpr int kClientWidth = 847;
+constexpr int kClientHeight = 456;
+
+// Font heights at 120 pixels per inch, and which faces are bold.
+int DesignPixels(Face face) {
+    switch (face) {
+    case Face::Task:
+    case Face::Entry:
+        return 33;
+    case Face::Result:
+        return 30;
+    default:
+        return 15;
+    }
+}
+bool IsBold(Face face) {
+    return face == Face::Heading || face == Face::Task || face == Face::Result;
+}
+constexpr Face kFaces[] = {Face::Window, Face::Heading, Face::Green, Face::Red,
+                           Face::Task,   Face::Entry,   Face::Result};
+
+// Tab order of every page, first to last, as the page lists it: a level frame and a panel
+// hold a place but take no focus; a panel's place goes to its reset button.
+struct PageOrder {
+    const char* page;
+    std::vector<const char*> order;
+    const char* panelButton;
+};
+// clang-format off
+const PageOrder kTabOrders[] = {
+    {"TabSheet1",
+     {"RadioGroup1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5", "Panel1",
+      "Button1", "Edit1", "RadioButton1"},
+     "Button2"},
+    {"TabSheet2",
+     {"RadioGroup2", "RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9",
+      "RadioButton10", "Panel2", "Edit2", "Button4"},
+     "Button3"},
+    {"TabSheet3", {"RadioGroup3", "RadioButton11", "RadioButton12", "Panel3", "Edit3", "Button6"}, "Button5"},
+    {"TabSheet4", {"RadioGroup4", "RadioButton13", "RadioButton14", "Panel4", "Edit4", "Button8"}, "Button7"},
+    {"TabSheet5", {"Panel5", "Edit5", "Button10", "RadioGroup5", "RadioButton15", "RadioButton16"}, "Button9"},
+    {"TabSheet6", {"RadioGroup6", "RadioButton17", "RadioButton18", "Panel6", "Edit6", "Button12"}, "Button11"},
+    {"TabSheet7", {"Panel7", "Button14", "Button15", "RadioGroup7", "RadioButton19", "RadioButton20"}, "Button13"},
+};
+// clang-format on
+
+// The numbers start-up puts on show with the draws that Start() scripts.
+const std::map<QString, QString> kStartNumbers = {
+    {"Label7", "3"},   {"Label9", "4"},  {"Label18", "9"},  {"Label20", "2"},
+    {"Label29", "6"},  {"Label31", "7"}, {"Label40", "12"}, {"Label42", "3"},
+    {"Label51", "25"}, {"Label63", "8"}, {"Label71", "13"},
+};
+
+const char* const kResultLabels[] = {"Label11", "Label22", "Label33", "Label44",
+                                     "Label53", "Label61", "Label72"};
+
+QString Name(const Control& row) {
+    return QString::fromUtf8(row.name);
+}
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const Control* Row(const QString& name) {
+    for (const Control& row : kControls) {
+        if (Name(row) == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The page a control stands on.
+QString PageOf(const Control& row) {
+    const Control* parent = Row(Utf8(row.parent));
+    if (row.kind == Kind::Page || row.kind == Kind::PageControl || parent == nullptr) {
+        return Name(row);
+    }
+    return parent->kind == Kind::Page ? Name(*parent) : PageOf(*parent);
+}
+
+QString Caption(const QString& page) {
+    const Control* row = Row(page);
+    return row != nullptr ? Utf8(row->text) : page;
+}
+
+bool IsResultLabel(const QString& name) {
+    for (const char* label : kResultLabels) {
+        if (name == QLatin1String(label)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What start-up leaves in a control's text.
+QString StartText(const Control& row) {
+    const QString text = Utf8(row.text);
+    if (text == QLatin1String("xxxx")) {
+        const auto number = kStartNumbers.find(Name(row));
+        return number != kStartNumbers.end() ? number->second : QStringLiteral("?");
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scaling: v * target / current, rounded to the nearest integer, halves away from zero.
+
+int Scaled(int value, int target, int current) {
+    // A quotient of two integers that lies exactly on a half is exact in a double too.
+    return static_cast<int>(std::lround(static_cast<double>(value) * target / current));
+}
+
+// Where the window's controls stand at one resolution.
+struct Layout {
+    int dpi = 120;
+    QSize client{kClientWidth, kClientHeight};
+    std::map<QString, QRect> rects;    // every windowed control but the pages
+    std::map<QString, QPoint> anchors; // labels: the x of the anchored edge, and the top
+    std::map<Face, int> pixels;
+};
+
+Layout DesignLayout() {
+    Layout layout;
+    for (const Control& row : kControls) {
+        if (row.kind == Kind::Label) {
+            const int edge = row.edge == Edge::Right ? row.left + row.width : row.left;
+            layout.anchors[Name(row)] = QPoint(edge, row.top);
+        } else if (row.kind != Kind::Page) {
+            layout.rects[Name(row)] = QRect(row.left, row.top, row.width, row.height);
+        }
+    }
+    for (Face face : kFaces) {
+        layout.pixels[face] = DesignPixels(face);
+    }
+    return layout;
+}
+
+// The layout after the screen reports `target`: the edges mapped, sizes from mapped edges.
+Layout Rescaled(const Layout& from, int target) {
+    if (target == from.dpi || target < 96) {
+        return from;
+    }
+    const auto s = [&](int value) { return Scaled(value, target, from.dpi); };
+    Layout to;
+    to.dpi = target;
+    to.client = QSize(s(from.client.width()), s(from.client.height()));
+    for (const auto& [name, r] : from.rects) {
+        const int left = s(r.x());
+        const int top = s(r.y());
+        to.rects[name] = QRect(left, top, s(r.x() + r.width()) - left, s(r.y() + r.height()) - top);
+    }
+    for (const auto& [name, anchor] : from.anchors) {
+        to.anchors[name] = QPoint(s(anchor.x()), s(anchor.y()));
+    }
+    for (const auto& [face, pixels] : from.pixels) {
+        to.pixels[face] = s(pixels);
+    }
+    return to;
+}
+
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString MeasuredText(const QLabel& label) {
+    return label.text().isEmpty() ? QStringLiteral(" ") : label.text();
+}
+
+// How one control differs from where the layout puts it; empty when it stands right.
+QStringList ControlDifferences(const TForm1& window, const Control& row, const Layout& layout) {
+    const QString name = Name(row);
+    QWidget* widget = window.Control(name);
+    if (widget == nullptr) {
+        return {name + QStringLiteral(" is missing")};
+    }
+    QStringList out;
+    const int pixels = layout.pixels.at(row.face);
+    if (widget->font().pixelSize() != pixels) {
+        out << QStringLiteral("%1: font %2 px, expected %3")
+                   .arg(name)
+                   .arg(widget->font().pixelSize())
+                   .arg(pixels);
+    }
+    switch (row.kind) {
+    case Kind::Page: {
+        // The page control lays its pages out itself, inside it and below the row of tabs,
+        // each when it comes on show.
+        TPageControl* pages = window.PageControl1();
+        if (pages->currentWidget() != widget) {
+            break;
+        }
+        const QRect inPages(widget->mapTo(pages, QPoint(0, 0)), widget->size());
+        if (!pages->rect().contains(inPages)) {
+            out << QStringLiteral("%1 at %2 sticks out of the page control (%3)")
+                       .arg(name, Describe(inPages), Describe(pages->rect()));
+        }
+        // The style may let the tabs overlap the frame of the display area a little.
+        const QRect tabs = pages->TabRow()->geometry();
+        const int overlap =
+            pages->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, pages);
+        if (inPages.top() < tabs.y() + tabs.height() - overlap) {
+            out << QStringLiteral("%1 at %2 covers the row of tabs (%3)")
+                       .arg(name, Describe(inPages), Describe(tabs));
+        }
+        break;
+    }
+    case Kind::Label: {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const QPoint anchor = layout.anchors.at(name);
+        const int edge = row.edge == Edge::Right ? label->x() + label->width() : label->x();
+        if (edge != anchor.x() || label->y() != anchor.y()) {
+            out << QStringLiteral("%1: %2 edge at %3, top %4; expected %5, %6")
+                       .arg(name, row.edge == Edge::Right ? QStringLiteral("right")
+                                                          : QStringLiteral("left"))
+                       .arg(edge)
+                       .arg(label->y())
+                       .arg(anchor.x())
+                       .arg(anchor.y());
+        }
+        const QFontMetrics metrics(label->font());
+        const QSize measured(metrics.horizontalAdvance(MeasuredText(*label)), metrics.height());
+        if (label->size() != measured) {
+            out << QStringLiteral("%1 \"%2\": %3x%4, its text measures %5x%6")
+                       .arg(name, label->text())
+                       .arg(label->width())
+                       .arg(label->height())
+                       .arg(measured.width())
+                       .arg(measured.height());
+        }
+        break;
+    }
+    default: {
+        const QRect expected = layout.rects.at(name);
+        if (widget->geometry() != expected) {
+            out << QStringLiteral("%1 at %2, expected %3")
+                       .arg(name, Describe(widget->geometry()), Describe(expected));
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+// Everything that differs from the layout: the client area, the fonts and every control.
+QStringList LayoutDifferences(const TForm1& window, const Layout& layout) {
+    QStringList out;
+    if (window.PixelsPerInch() != layout.dpi) {
+        out << QStringLiteral("PixelsPerInch %1, expected %2")
+                   .arg(window.PixelsPerInch())
+                   .arg(layout.dpi);
+    }
+    if (window.size() != layout.client) {
+        out << QStringLiteral("client area %1x%2, expected %3x%4")
+                   .arg(window.width())
+                   .arg(window.height())
+                   .arg(layout.client.width())
+                   .arg(layout.client.height());
+    }
+    const int windowPixels = layout.pixels.at(Face::Window);
+    if (window.font().pixelSize() != windowPixels ||
+        window.PageControl1()->TabRow()->font().pixelSize() != windowPixels) {
+        out << QStringLiteral("window font %1 px, tabs %2 px, expected %3")
+                   .arg(window.font().pixelSize())
+                   .arg(window.PageControl1()->TabRow()->font().pixelSize())
+                   .arg(windowPixels);
+    }
+    for (const Control& row : kControls) {
+        out << ControlDifferences(window, row, layout);
+    }
+    return out;
+}
+
+// Whether the page on show holds all of its controls, with the texts they show, and is at
+// least `reach` large.
+QStringList PageRoom(const TForm1& window, const QString& page, QSize reach) {
+    QStringList out;
+    const QWidget* sheet = window.Control(page);
+    for (const Control& row : kControls) {
+        if (row.kind == Kind::Page || row.kind == Kind::PageControl || PageOf(row) != page) {
+            continue;
+        }
+        const QWidget* widget = window.Control(Name(row));
+        const QWidget* parent = widget->parentWidget();
+        if (!parent->rect().contains(widget->geometry())) {
+            out << QStringLiteral("%1 at %2 is not inside %3 (%4)")
+                       .arg(Name(row), Describe(widget->geometry()), parent->objectName(),
+                            Describe(parent->rect()));
+        }
+    }
+    if (sheet->width() < reach.width() || sheet->height() < reach.height()) {
+        out << QStringLiteral("%1 is only %2x%3")
+                   .arg(page)
+                   .arg(sheet->width())
+                   .arg(sheet->height());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// The offscreen platform's screens, changed at run time.
+
+using SetConfigurationFunction = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+using ConfigurationFunction = QJsonObject (*)(QPlatformNativeInterface*);
+
+QJsonObject ScreenConfiguration() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto get = reinterpret_cast<ConfigurationFunction>(
+        native->nativeResourceForIntegration("configuration"));
+    return get != nullptr ? get(native) : QJsonObject();
+}
+
+bool SetScreenConfiguration(const QJsonObject& configuration) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto set = reinterpret_cast<SetConfigurationFunction>(
+        native->nativeResourceForIntegration("setConfiguration"));
+    if (set == nullptr) {
+        return false;
+    }
+    set(configuration, native);
+    return true;
+}
+
+// The configuration with the screen `name` at `dpi`.
+QJsonObject WithScreenDpi(QJsonObject configuration, const QString& name, int dpi) {
+    QJsonArray screens = configuration[QStringLiteral("screens")].toArray();
+    for (qsizetype index = 0; index < screens.size(); ++index) {
+        QJsonObject screen = screens[index].toObject();
+        if (screen[QStringLiteral("name")].toString() == name) {
+            screen[QStringLiteral("logicalDpi")] = dpi;
+            screens[index] = screen;
+        }
+    }
+    configuration[QStringLiteral("screens")] = screens;
+    return configuration;
+}
+
+QScreen* ScreenNamed(const QString& name) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == name) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+int DpiOf(const QScreen* screen) {
+    return qRound(screen->logicalDotsPerInch());
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct Started {
+    std::unique_ptr<TForm1> window;
+    ScriptedRandom* random; // owned by the window
+};
+
+// The window after start-up, with the draws of start-up scripted page by page:
+//   Addition 3 + 4; Subtraktion 9 - 2; Multiplikation (5+1) x (6+1);
+//   Division divisor 2+1, quotient 3+1, so 12 : 3; Wurzeln root 4+1, so 25;
+//   Quadratzahlen 7+1; Primzahlen 2 + 11.
+Started Start(std::initializer_list<std::int32_t> draws = {3, 4, 9, 2, 5, 6, 2, 3, 4, 7, 11}) {
+    auto random = std::make_unique<ScriptedRandom>(draws);
+    ScriptedRandom* script = random.get();
+    return {ShowWindow(std::move(random)), script};
+}
+
+template <class T> qsizetype CountOf(const QObject& parent) {
+    return parent.findChildren<T*>().size();
+}
+
+QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        return QStringLiteral("(nothing)");
+    }
+    if (qobject_cast<QTabBar*>(focus) != nullptr) {
+        return QStringLiteral("(tabs)");
+    }
+    return focus->objectName();
+}
+
+bool IsKind(const QObject* object, Kind kind) {
+    switch (kind) {
+    case Kind::PageControl:
+        return qobject_cast<const TPageControl*>(object) != nullptr;
+    case Kind::Page:
+        return qobject_cast<const TTabSheet*>(object) != nullptr;
+    case Kind::Label:
+        return qobject_cast<const TLabel*>(object) != nullptr;
+    case Kind::Frame:
+        return qobject_cast<const TRadioGroup*>(object) != nullptr;
+    case Kind::LevelButton:
+        return qobject_cast<const TRadioButton*>(object) != nullptr;
+    case Kind::Panel:
+        return qobject_cast<const TPanel*>(object) != nullptr;
+    case Kind::Button:
+        return qobject_cast<const TButton*>(object) != nullptr;
+    case Kind::Entry:
+        return qobject_cast<const TEdit*>(object) != nullptr;
+    }
+    return false;
+}
+
+// The text a control shows: a caption, a tab's caption or the entry field's text.
+QString ShownText(const TForm1& window, const QWidget* widget, Kind kind) {
+    switch (kind) {
+    case Kind::Page: {
+        const int index = window.PageControl1()->indexOf(const_cast<QWidget*>(widget));
+        return window.PageControl1()->tabText(index);
+    }
+    case Kind::Label:
+        return qobject_cast<const QLabel*>(widget)->text();
+    case Kind::Frame:
+        return qobject_cast<const QGroupBox*>(widget)->title();
+    case Kind::LevelButton:
+    case Kind::Button:
+        return qobject_cast<const QAbstractButton*>(widget)->text();
+    case Kind::Entry:
+        return qobject_cast<const QLineEdit*>(widget)->text();
+    case Kind::PageControl:
+    case Kind::Panel:
+        return QString();
+    }
+    return QString();
+}
+
+// Every control's place and font, to see that nothing moved.
+struct Snapshot {
+    QSize client;
+    int windowPixels = 0;
+    std::map<QString, std::pair<QRect, QFont>> controls;
+};
+
+Snapshot Take(const TForm1& window) {
+    Snapshot snapshot{window.size(), window.font().pixelSize(), {}};
+    for (const Control& row : kControls) {
+        const QWidget* widget = window.Control(Name(row));
+        snapshot.controls[Name(row)] = {widget->geometry(), widget->font()};
+    }
+    return snapshot;
+}
+
+// Every resize of the fixed-size window makes the offscreen platform say that it cannot
+// pass size hints on; that says nothing about the window.
+QtMessageHandler forwardMessage = nullptr;
+void PassMessageOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) {
+        return;
+    }
+    forwardMessage(type, context, message);
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+    int dpi_ = 0; // the resolution of this run's screen
+    QJsonObject configuration_;
+
+  private Q_SLOTS:
+    void initTestCase() {
+        forwardMessage = qInstallMessageHandler(PassMessageOn);
+        dpi_ = DpiOf(QGuiApplication::primaryScreen());
+        configuration_ = ScreenConfiguration();
+        QVERIFY2(!configuration_.isEmpty(), "the offscreen platform gives no configuration");
+        qInfo("screen: %d pixels per inch", dpi_);
+    }
+
+    // A test that changed the screens puts them back, even when it failed half-way.
+    void cleanup() {
+        if (ScreenConfiguration() != configuration_) {
+            QVERIFY(SetScreenConfiguration(configuration_));
+            QTRY_COMPARE(QGuiApplication::screens().size(), 1);
+            QTRY_COMPARE(DpiOf(QGuiApplication::primaryScreen()), dpi_);
+        }
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Inventory
+
+    void windowHoldsItsComponents() {
+        auto started = Start();
+        const TForm1& window = *started.window;
+
+        QCOMPARE(CountOf<TLabel>(window), 72);
+        QCOMPARE(CountOf<TRadioButton>(window), 20);
+        QCOMPARE(CountOf<TButton>(window), 15);
+        QCOMPARE(CountOf<TPanel>(window), 7);
+        QCOMPARE(CountOf<TRadioGroup>(window), 7);
+        QCOMPARE(CountOf<TTabSheet>(window), 7);
+        QCOMPARE(CountOf<TEdit>(window), 6);
+        QCOMPARE(CountOf<TPageControl>(window), 1);
+        QCOMPARE(CountOf<TTimer>(window), 1);
+
+        // Each of those is a control of the list, under its own name, once.
+        QStringList found;
+        for (QObject* child : window.findChildren<QObject*>()) {
+            bool ours = false;
+            for (Kind kind : {Kind::PageControl, Kind::Page, Kind::Label, Kind::Frame,
+                              Kind::LevelButton, Kind::Panel, Kind::Button, Kind::Entry}) {
+                ours = ours || IsKind(child, kind);
+            }
+            if (ours) {
+                found << child->objectName();
+                const Control* row = Row(child->objectName());
+                QVERIFY2(row != nullptr && IsKind(child, row->kind),
+                         qPrintable(child->objectName() +
+                                    QStringLiteral(" is not in the list as that kind")));
+            }
+        }
+        found.removeDuplicates();
+        QCOMPARE(found.size(), qsizetype(std::size(kControls)));
+        QCOMPARE(qsizetype(std::size(kControls)) + 1, 136); // with Timer1
+
+        // The window's own children: the page control and the timer.
+        const QList<QWidget*> widgets = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(widgets.size(), 1);
+        QCOMPARE(widgets.first(), window.PageControl1());
+        QCOMPARE(window.PageControl1()->objectName(), QStringLiteral("PageControl1"));
+        auto* timer =
+            window.findChild<TTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+        QVERIFY(timer != nullptr);
+        QCOMPARE(timer, window.Timer1());
+        QCOMPARE(timer->Interval(), 1000);
+        QVERIFY(!timer->Enabled());
+    }
+
+    void control_data() {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < int(std::size(kControls)); ++index) {
+            const Control& row = kControls[index];
+            if (row.kind == Kind::PageControl || row.kind == Kind::Page) {
+                QTest::addRow("%s, %s", row.name, row.kind == Kind::Page ? row.text : row.role)
+                    << index;
+            } else {
+                QTest::addRow("%s, %s: %s", row.name, qPrintable(Caption(PageOf(row))), row.role)
+                    << index;
+            }
+        }
+    }
+
+    // Kind, parent, text, font, colour, anchor, focus and state after start-up.
+    void control() {
+        QFETCH(int, index);
+        const Control& row = kControls[index];
+        auto started = Start();
+        const TForm1& window = *started.window;
+        const QString name = Name(row);
+
+        QWidget* widget = window.Control(name);
+        QVERIFY2(widget != nullptr, "no control of that name");
+        QCOMPARE(widget->objectName(), name);
+        QVERIFY2(IsKind(widget, row.kind), widget->metaObject()->className());
+        QCOMPARE(window.findChildren<QWidget*>(name).size(), 1);
+
+        // Parent; a page's place is its order in the page control.
+        if (row.kind == Kind::Page) {
+            int order = 0;
+            for (int before = 0; before < index; ++before) {
+                order += kControls[before].kind == Kind::Page ? 1 : 0;
+            }
+            QCOMPARE(window.PageControl1()->indexOf(widget), order);
+        } else {
+            QVERIFY(widget->parentWidget() != nullptr);
+            QCOMPARE(widget->parentWidget()->objectName(), Utf8(row.parent));
+        }
+
+        QCOMPARE(ShownText(window, widget, row.kind), StartText(row));
+
+        // Font: one family, the height of its face at this resolution, bold or not.
+        const QFont font = widget->font();
+        QCOMPARE(font.family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(font.pixelSize(), Scaled(DesignPixels(row.face), dpi_, 120));
+        QCOMPARE(font.bold(), IsBold(row.face));
+
+        if (row.kind == Kind::Label) {
+            const auto* label = qobject_cast<TLabel*>(widget);
+            QColor colour =
+                QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+            if (row.face == Face::Green) {
+                colour = QColor(0, 128, 0);
+            } else if (row.face == Face::Red) {
+                colour = QColor(255, 0, 0);
+            }
+            QCOMPARE(TextColour(label), colour);
+            const bool right = row.edge == Edge::Right;
+            QCOMPARE(Qt::Alignment(label->alignment() & Qt::AlignHorizontal_Mask),
+                     Qt::Alignment(right ? Qt::AlignRight : Qt::AlignLeft));
+            QCOMPARE(label->anchor(), right ? TLabel::Anchor::Right : TLabel::Anchor::Left);
+            QVERIFY(!label->wordWrap());
+        }
+
+        // Only the page control (its row of tabs), push buttons, entry fields and the checked
+        // level button are Tab stops.
+        const bool tabStop = row.kind == Kind::PageControl || row.kind == Kind::Button ||
+                             row.kind == Kind::Entry ||
+                             (row.kind == Kind::LevelButton && row.checked);
+        QCOMPARE((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus, tabStop);
+
+        // State after start-up: "Addition" on show, the verdicts hidden, everything else there
+        // and enabled.
+        if (row.kind == Kind::Page) {
+            QCOMPARE(widget->isHidden(), name != QLatin1String("TabSheet1"));
+        } else {
+            QCOMPARE(widget->isHidden(), IsResultLabel(name));
+        }
+        QVERIFY(widget->isEnabled());
+        if (row.kind == Kind::LevelButton) {
+            QCOMPARE(qobject_cast<QRadioButton*>(widget)->isChecked(), row.checked);
+        }
+        if (row.kind == Kind::Entry) {
+            QVERIFY(qobject_cast<TEdit*>(widget)->NumbersOnly());
+        }
+    }
+
+    void windowItself() {
+        auto started = Start();
+        const TForm1& window = *started.window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quintaro"));
+        QCOMPARE(window.font().family(), QStringLiteral("Segoe UI"));
+        QVERIFY(!window.font().bold());
+        QCOMPARE(window.PageControl1()->TabRow()->font().pixelSize(), window.font().pixelSize());
+        QCOMPARE(window.PageControl1()->currentWidget(), window.Control("TabSheet1"));
+        // A fixed size: the client area cannot be dragged larger or smaller.
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Geometry at this run's resolution
+
+    void geometry_data() { control_data(); }
+
+    void geometry() {
+        QFETCH(int, index);
+        auto started = Start();
+        const Control& row = kControls[index];
+        const QString page = PageOf(row);
+        if (page.startsWith(QLatin1String("TabSheet"))) {
+            ClickTab(*started.window,
+                     started.window->PageControl1()->indexOf(started.window->Control(page)));
+            QCOMPARE(started.window->PageControl1()->currentWidget(),
+                     started.window->Control(page));
+        }
+        const Layout expected = Rescaled(DesignLayout(), dpi_);
+        const QStringList differences = ControlDifferences(*started.window, row, expected);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
+
+    // The values worked out by hand for the three resolutions the program is tried at.
+    void valuesAtThisResolution() {
+        struct Fixed {
+            int dpi;
+            QSize client;
+            QRect pageControl;
+            QRect edit1;
+            int small, large, result; // window, heading, counters | task, entry | result
+        };
+        const Fixed fixed[] = {
+            {96, {678, 365}, {10, 7, 660, 342}, {318, 221, 120, 35}, 12, 26, 24},
+            {120, {847, 456}, {12, 9, 826, 427}, {398, 276, 150, 44}, 15, 33, 30},
+            {144, {1016, 547}, {14, 11, 992, 512}, {478, 331, 180, 53}, 18, 40, 36},
+        };
+        const Fixed* here = nullptr;
+        for (const Fixed& candidate : fixed) {
+            if (candidate.dpi == dpi_) {
+                here = &candidate;
+            }
+        }
+        if (here == nullptr) {
+            QFAIL(qPrintable(QStringLiteral("no values worked out for %1 dpi").arg(dpi_)));
+        }
+        auto started = Start();
+        const TForm1& window = *started.window;
+        QCOMPARE(window.PixelsPerInch(), here->dpi);
+        QCOMPARE(window.size(), here->client);
+        QCOMPARE(window.PageControl1()->geometry(), here->pageControl);
+        QCOMPARE(Find<TEdit>(window, "Edit1")->geometry(), here->edit1);
+        QCOMPARE(window.font().pixelSize(), here->small);
+        for (const Control& row : kControls) {
+            const int pixels = row.face == Face::Result                            ? here->result
+                               : row.face == Face::Task || row.face == Face::Entry ? here->large
+                                                                                   : here->small;
+            QVERIFY2(window.Control(Name(row))->font().pixelSize() == pixels, row.name);
+        }
+    }
+
+    void pageHoldsItsControls_data() {
+        QTest::addColumn<QString>("page");
+        for (const Control& row : kControls) {
+            if (row.kind == Kind::Page) {
+                QTest::addRow("%s", row.text) << Name(row);
+            }
+        }
+    }
+
+    // The display area leaves room for every control of the page, with the texts on show.
+    void pageHoldsItsControls() {
+        QFETCH(QString, page);
+        auto started = Start();
+        TForm1& window = *started.window;
+        ClickTab(window, window.PageControl1()->indexOf(window.Control(page)));
+        QCOMPARE(window.PageControl1()->currentWidget(), window.Control(page));
+        // The controls reach right to 808 and down to 388.
+        const QSize reach(Scaled(808, dpi_, 120), Scaled(388, dpi_, 120));
+        const QStringList differences = PageRoom(window, page, reach);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Scaling
+
+    void resolutionBelowNinetySixChangesNothing_data() {
+        QTest::addColumn<int>("target");
+        QTest::newRow("72 dpi") << 72;
+        QTest::newRow("95 dpi") << 95;
+        QTest::newRow("0 dpi") << 0;
+        QTest::newRow("the resolution it has") << -1;
+    }
+
+    void resolutionBelowNinetySixChangesNothing() {
+        QFETCH(int, target);
+        auto started = Start();
+        TForm1& window = *started.window;
+        const Snapshot before = Take(window);
+        window.ChangeResolution(target < 0 ? dpi_ : target);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.PixelsPerInch(), dpi_);
+        const Snapshot after = Take(window);
+        QCOMPARE(after.client, before.client);
+        QCOMPARE(after.windowPixels, before.windowPixels);
+        for (const auto& [name, place] : before.controls) {
+            QVERIFY2(after.controls.at(name) == place,
+                     qPrintable(name + QStringLiteral(" changed")));
+        }
+    }
+
+    // The screen's resolution changes while the window is open; each change maps the values
+    // as they are then. A change below 96 leaves everything where it was.
+    void followsResolutionChangesOfItsScreen() {
+        auto started = Start();
+        TForm1& window = *started.window;
+        QScreen* screen = window.windowHandle()->screen();
+        QCOMPARE(DpiOf(screen), dpi_);
+
+        // Values worked out by hand for the steps from 120, to catch a mapping that starts
+        // from the design values again instead of the current ones.
+        struct Spot {
+            QSize client;
+            QRect pageControl;
+            QRect edit1;
+            int small, large, result;
+        };
+        const std::map<int, Spot> fromDesign = {
+            {144, {{1016, 547}, {14, 11, 992, 512}, {478, 331, 180, 53}, 18, 40, 36}},
+            {96, {{677, 365}, {9, 7, 662, 342}, {319, 221, 120, 35}, 12, 27, 24}},
+            {72, {{677, 365}, {9, 7, 662, 342}, {319, 221, 120, 35}, 12, 27, 24}},
+            {120, {{846, 456}, {11, 9, 828, 427}, {399, 276, 150, 44}, 15, 34, 30}},
+        };
+        const Spot lastStep{{1015, 547}, {13, 11, 994, 512}, {479, 331, 180, 53}, 18, 41, 36};
+
+        Layout expected = Rescaled(DesignLayout(), dpi_);
+        const int targets[] = {144, 96, 72, 120, 144};
+        for (std::size_t step = 0; step < std::size(targets); ++step) {
+            const int target = targets[step];
+            if (target != DpiOf(screen)) {
+                QVERIFY(SetScreenConfiguration(
+                    WithScreenDpi(ScreenConfiguration(), screen->name(), target)));
+                QTRY_COMPARE(DpiOf(screen), target);
+            }
+            expected = Rescaled(expected, target);
+            QStringList differences = LayoutDifferences(window, expected);
+            for (int page = 0; page < window.PageControl1()->count(); ++page) {
+                ClickTab(window, page);
+                const QString name = window.PageControl1()->widget(page)->objectName();
+                differences << PageRoom(window, name, QSize());
+                differences << ControlDifferences(window, *Row(name), expected);
+            }
+            QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("at %1 dpi: ").arg(target) +
+                                                       differences.join(QStringLiteral("; "))));
+
+            if (dpi_ == 120) {
+                const Spot& spot =
+                    step + 1 == std::size(targets) ? lastStep : fromDesign.at(target);
+                QCOMPARE(window.size(), spot.client);
+                QCOMPARE(window.PageControl1()->geometry(), spot.pageControl);
+                QCOMPARE(Find<TEdit>(window, "Edit1")->geometry(), spot.edit1);
+                QCOMPARE(window.font().pixelSize(), spot.small);
+                QCOMPARE(Find<TLabel>(window, "Label6")->font().pixelSize(), spot.small);
+                QCOMPARE(Find<TLabel>(window, "Label3")->font().pixelSize(), spot.small);
+                QCOMPARE(Find<TLabel>(window, "Label7")->font().pixelSize(), spot.large);
+                QCOMPARE(Find<TEdit>(window, "Edit1")->font().pixelSize(), spot.large);
+                QCOMPARE(Find<TLabel>(window, "Label11")->font().pixelSize(), spot.result);
+            }
+        }
+    }
+
+    // Moved to a screen of another resolution, the window takes that resolution and from
+    // then on follows the new screen, not the old one.
+    void followsTheWindowToAnotherScreen() {
+        const int other = dpi_ == 144 ? 96 : 144;
+        QJsonObject configuration = ScreenConfiguration();
+        QJsonArray screens = configuration[QStringLiteral("screens")].toArray();
+        QJsonObject second = screens.first().toObject();
+        second[QStringLiteral("name")] = QStringLiteral("second");
+        second[QStringLiteral("x")] = second[QStringLiteral("width")].toInt();
+        second[QStringLiteral("logicalDpi")] = other;
+        screens.append(second);
+        configuration[QStringLiteral("screens")] = screens;
+        QVERIFY(SetScreenConfiguration(configuration));
+        QTRY_VERIFY(ScreenNamed(QStringLiteral("second")) != nullptr);
+        QScreen* target = ScreenNamed(QStringLiteral("second"));
+        QScreen* first = QGuiApplication::primaryScreen();
+
+        auto started = Start();
+        TForm1& window = *started.window;
+        QCOMPARE(window.windowHandle()->screen(), first);
+        window.windowHandle()->setScreen(target);
+        QTRY_COMPARE(window.windowHandle()->screen(), target);
+
+        Layout expected = Rescaled(Rescaled(DesignLayout(), dpi_), other);
+        QTRY_COMPARE(window.PixelsPerInch(), other);
+        QStringList differences = LayoutDifferences(window, expected);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+
+        // A change on the screen it left passes it by.
+        QVERIFY(SetScreenConfiguration(WithScreenDpi(ScreenConfiguration(), first->name(), 192)));
+        QTRY_COMPARE(DpiOf(first), 192);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.PixelsPerInch(), other);
+
+        // A change on the screen it is on now rescales it.
+        QVERIFY(SetScreenConfiguration(
+            WithScreenDpi(ScreenConfiguration(), QStringLiteral("second"), 120)));
+        QTRY_COMPARE(DpiOf(target), 120);
+        expected = Rescaled(expected, 120);
+        differences = LayoutDifferences(window, expected);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Labels keep their anchored edge
+
+    // The first number starts at 121 and the second ends at 323 however many digits they
+    // have: tasks put on show by start-up, by a level change and by right answers.
+    void taskLabelsKeepTheirAnchoredEdge() {
+        auto started = Start({7, 7, 9, 2, 5, 6, 2, 3, 4, 7, 11}); // 7 + 7 on "Addition"
+        ScriptedRandom* draws = started.random;
+        TForm1* window = started.window.get();
+        auto* first = Find<TLabel>(*window, "Label7");
+        auto* second = Find<TLabel>(*window, "Label9");
+        const int firstLeft = Scaled(121, dpi_, 120);
+        const int secondRight = Scaled(323, dpi_, 120);
+
+        struct Seen {
+            int firstRight;
+            int secondLeft;
+        };
+        std::vector<Seen> seen;
+        const auto check = [&](const char* firstText, const char* secondText) {
+            QCOMPARE(first->text(), QString::fromLatin1(firstText));
+            QCOMPARE(second->text(), QString::fromLatin1(secondText));
+            QCOMPARE(first->x(), firstLeft);
+            QCOMPARE(second->x() + second->width(), secondRight);
+            const QFontMetrics metrics(first->font());
+            QCOMPARE(first->width(), metrics.horizontalAdvance(first->text()));
+            QCOMPARE(second->width(), metrics.horizontalAdvance(second->text()));
+            seen.push_back({first->x() + first->width(), second->x()});
+        };
+        check("7", "7");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        // Level "ab 100": two draws up to 200.
+        draws->Push({200, 200});
+        auto* level5 = Find<TRadioButton>(*window, "RadioButton5");
+        QTest::mouseClick(level5, Qt::LeftButton);
+        QVERIFY(level5->isChecked());
+        check("200", "200");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Three digits: the first label grew to the right, the second to the left.
+        QVERIFY(seen[1].firstRight > seen[0].firstRight);
+        QVERIFY(seen[1].secondLeft < seen[0].secondLeft);
+
+        // Right answers bring the next tasks.
+        auto* entry = Find<TEdit>(*window, "Edit1");
+        const auto answer = [&](const char* text) {
+            QTest::mouseClick(entry, Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), entry);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        draws->Push({7, 200});
+        answer("400");
+        check("7", "200");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(seen[2].firstRight < seen[1].firstRight);
+        QCOMPARE(seen[2].secondLeft, seen[1].secondLeft);
+
+        draws->Push({200, 7});
+        answer("207");
+        check("200", "7");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(seen[3].firstRight > seen[2].firstRight);
+        QCOMPARE(seen[3].secondLeft, seen[0].secondLeft);
+        QVERIFY(draws->Exhausted());
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Tab order
+
+    void tabOrder_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("level");
+        for (int page = 0; page < int(std::size(kTabOrders)); ++page) {
+            const QString pageName = QString::fromLatin1(kTabOrders[page].page);
+            for (const Control& row : kControls) {
+                if (row.kind == Kind::LevelButton && Utf8(row.parent) == pageName) {
+                    QTest::addRow("%s, %s checked", qPrintable(Caption(pageName)), row.text)
+                        << page << Name(row);
+                }
+            }
+        }
+    }
+
+    // From the row of tabs, Tab visits the page's stops in order and comes back to the tabs;
+    // of the level buttons only the checked one is a stop. Shift+Tab goes the other way.
+    void tabOrder() {
+        QFETCH(int, page);
+        QFETCH(QString, level);
+        auto started = Start();
+        started.random->Push({0, 0}); // a level change draws at most two numbers
+        TForm1& window = *started.window;
+        ClickTab(window, page);
+        QCOMPARE(window.PageControl1()->currentIndex(), page);
+
+        auto* button = Find<TRadioButton>(window, level);
+        if (!button->isChecked()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(button->isChecked());
+
+        QStringList expected;
+        for (const char* name : kTabOrders[page].order) {
+            const Control* row = Row(QString::fromLatin1(name));
+            QVERIFY(row != nullptr);
+            if (row->kind == Kind::Panel) {
+                expected << QString::fromLatin1(kTabOrders[page].panelButton);
+            } else if (row->kind == Kind::Frame) {
+                continue;
+            } else if (row->kind != Kind::LevelButton || Name(*row) == level) {
+                expected << Name(*row);
+            }
+        }
+        expected << QStringLiteral("(tabs)");
+
+        ClickTab(window, page);
+        QTRY_COMPARE(FocusName(), QStringLiteral("(tabs)"));
+        QStringList visited;
+        for (qsizetype step = 0; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << FocusName();
+        }
+        QCOMPARE(visited, expected);
+        QVERIFY(button->isChecked());
+
+        std::reverse(expected.begin(), expected.end() - 1);
+        visited.clear();
+        for (qsizetype step = 0; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            visited << FocusName();
+        }
+        QCOMPARE(visited, expected);
+        QVERIFY(button->isChecked());
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Stacking
+
+    void stacking_data() {
+        QTest::addColumn<QString>("parent");
+        for (const Control& row : kControls) {
+            if (row.kind == Kind::Page || row.kind == Kind::Panel) {
+                QTest::addRow("%s (%s)", row.name, qPrintable(Caption(PageOf(row)))) << Name(row);
+            }
+        }
+    }
+
+    // Labels lie beneath the windowed controls of their page or panel; level buttons lie
+    // above their level frame; the prime page's verdict is the front-most of its labels.
+    void stacking() {
+        QFETCH(QString, parent);
+        auto started = Start();
+        const QWidget* container = started.window->Control(parent);
+        QList<const QWidget*> order; // back to front
+        for (const QObject* child : container->children()) {
+            if (const auto* widget = qobject_cast<const QWidget*>(child); widget != nullptr) {
+                order << widget;
+            }
+        }
+        qsizetype frontLabel = -1;
+        qsizetype backControl = order.size();
+        qsizetype frame = -1;
+        qsizetype backLevelButton = order.size();
+        for (qsizetype index = 0; index < order.size(); ++index) {
+            if (qobject_cast<const TLabel*>(order[index]) != nullptr) {
+                frontLabel = index;
+            } else {
+                backControl = std::min(backControl, index);
+            }
+            if (qobject_cast<const TRadioGroup*>(order[index]) != nullptr) {
+                frame = index;
+            }
+            if (qobject_cast<const TRadioButton*>(order[index]) != nullptr) {
+                backLevelButton = std::min(backLevelButton, index);
+            }
+        }
+        QVERIFY(frontLabel >= 0);
+        QVERIFY2(frontLabel < backControl,
+                 qPrintable(order[frontLabel]->objectName() + QStringLiteral(" lies above ") +
+                            order[backControl]->objectName()));
+        QVERIFY(frame < backLevelButton);
+        if (parent == QLatin1String("TabSheet7")) {
+            QCOMPARE(order[frontLabel]->objectName(), QStringLiteral("Label72"));
+        }
+    }
+
+    void noControlsOverlap_data() { stacking_data(); }
+
+    // No two controls of a page or panel overlap with the texts start-up puts on show, but
+    // the level buttons that lie on their frame.
+    void noControlsOverlap() {
+        QFETCH(QString, parent);
+        auto started = Start();
+        const TForm1& window = *started.window;
+        std::vector<const Control*> rows;
+        for (const Control& row : kControls) {
+            if (Utf8(row.parent) == parent) {
+                rows.push_back(&row);
+            }
+        }
+        for (std::size_t a = 0; a < rows.size(); ++a) {
+            for (std::size_t b = a + 1; b < rows.size(); ++b) {
+                const Kind ka = rows[a]->kind;
+                const Kind kb = rows[b]->kind;
+                if ((ka == Kind::Frame && kb == Kind::LevelButton) ||
+                    (ka == Kind::LevelButton && kb == Kind::Frame)) {
+                    continue;
+                }
+                const QRect ra = window.Control(Name(*rows[a]))->geometry();
+                const QRect rb = window.Control(Name(*rows[b]))->geometry();
+                QVERIFY2(!ra.intersects(rb), qPrintable(QStringLiteral("%1 at %2 overlaps %3 at %4")
+                                                            .arg(Name(*rows[a]), Describe(ra),
+                                                                 Name(*rows[b]), Describe(rb))));
+            }
+        }
+    }
+};
+
+QUINTARO_WINDOW_TEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"
