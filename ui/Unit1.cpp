@@ -116,6 +116,18 @@ void TForm1::BuildPages() {
             control->setAccessibleName(spoken);
         }
     }
+    // A screen reader that walks a page object by object follows the order of its
+    // children, which lowering the labels beneath the controls left to chance. Lowered once
+    // more, from the last row of the layout table to the first, the labels are read in the
+    // table's order: heading, then the task from left to right.
+    const std::span<const ControlRow> rows = LayoutRows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (row->kind == ControlKind::Label) {
+            const QString name =
+                QString::fromUtf8(row->name.data(), static_cast<qsizetype>(row->name.size()));
+            Control(name)->lower();
+        }
+    }
     for (const PageNames& names : kPageNames) {
         Page& page = PageOf(names.kind);
         page.kind = names.kind;
