@@ -1,11 +1,50 @@
+// The window as it first shows: the page it opens on, what every page holds before the
+// first answer, where the first draws land, and how the program presents itself.
+
 #include "TestMain.h"
 #include "WindowTesting.h"
 
 #include "Containers.h"
+#include "ScriptedRandom.h"
 
+#include <QTabBar>
 #include <QtTest>
 
+#include <optional>
+
 using namespace quintaro::testing;
+
+namespace {
+
+// The labels that show the numbers of the tasks, page by page.
+const QStringList kTaskLabels{"Label7",  "Label9",  "Label18", "Label20", "Label29", "Label31",
+                              "Label40", "Label42", "Label51", "Label63", "Label71"};
+
+// The label's text read as a whole number, as a child reads it.
+std::optional<int> NumberOn(const TForm1& window, const QString& label) {
+    bool ok = false;
+    const int value = Find<TLabel>(window, label)->text().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Whether the control shows once its page is the one on show.
+bool ShownOnItsPage(const QWidget* control) {
+    const QWidget* page = control->parentWidget();
+    while (page != nullptr && qobject_cast<const TTabSheet*>(page) == nullptr) {
+        page = page->parentWidget();
+    }
+    return page != nullptr && control->isVisibleTo(page);
+}
+
+QStringList TaskTexts(const TForm1& window) {
+    QStringList texts;
+    for (const QString& label : kTaskLabels) {
+        texts << Find<TLabel>(window, label)->text();
+    }
+    return texts;
+}
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -15,6 +54,191 @@ private Q_SLOTS:
         auto window = ShowWindow();
         QCOMPARE(TextColour(Find<TLabel>(*window, "Label2")), QColor(0, 128, 0));
         QCOMPARE(TextColour(Find<TLabel>(*window, "Label5")), QColor(255, 0, 0));
+    }
+
+    void opensOnAddition() {
+        auto window = ShowWindow();
+        TPageControl* pages = window->PageControl1();
+        QCOMPARE(pages->currentWidget(), Find<TTabSheet>(*window, "TabSheet1"));
+        QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("Addition"));
+        QVERIFY(Find<TEdit>(*window, "Edit1")->isVisible());
+        QVERIFY(!Find<TLabel>(*window, "Label71")->isVisible());
+    }
+
+    void presentsItselfAsQuintaro() {
+        auto window = ShowWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quintaro"));
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Quintaro"));
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    }
+
+    void cannotBeResizedOrMaximised() {
+        auto window = ShowWindow();
+        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->maximumSize(), window->size());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+
+    void firstFocusIsTheRowOfTabs() {
+        auto window = ShowWindow();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(window->PageControl1()->TabRow()));
+    }
+
+    // "ERGEBNIS" and "xxxx" are the texts the labels are built with; start-up replaces or
+    // hides them before anyone can see them.
+    void noPlaceholderAndNoVerdictOnShow() {
+        auto window = ShowWindow();
+        for (int number = 1; number <= 72; ++number) {
+            const QString name = QStringLiteral("Label%1").arg(number);
+            const TLabel* label = Find<TLabel>(*window, name);
+            QVERIFY2(!label->text().contains(QStringLiteral("xxxx")), qPrintable(name));
+            if (ShownOnItsPage(label)) {
+                QVERIFY2(!label->text().contains(QStringLiteral("ERGEBNIS")), qPrintable(name));
+            }
+        }
+    }
+
+    void everyPageStartsAtLevelOneWithNoScore_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("levels"); // level 1 first
+        QTest::addColumn<QString>("entry");      // none on the prime page
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("counters");
+        QTest::newRow("Addition") << 0
+                                  << QStringList{"RadioButton1", "RadioButton2", "RadioButton3",
+                                                 "RadioButton4", "RadioButton5"}
+                                  << "Edit1" << "Label11" << QStringList{"Label3", "Label5"};
+        QTest::newRow("Subtraktion") << 1
+                                     << QStringList{"RadioButton6", "RadioButton7", "RadioButton8",
+                                                    "RadioButton9", "RadioButton10"}
+                                     << "Edit2" << "Label22" << QStringList{"Label14", "Label16"};
+        QTest::newRow("Multiplikation") << 2 << QStringList{"RadioButton11", "RadioButton12"}
+                                        << "Edit3" << "Label33"
+                                        << QStringList{"Label25", "Label27"};
+        QTest::newRow("Division") << 3 << QStringList{"RadioButton13", "RadioButton14"} << "Edit4"
+                                  << "Label44" << QStringList{"Label36", "Label38"};
+        QTest::newRow("Wurzeln") << 4 << QStringList{"RadioButton15", "RadioButton16"} << "Edit5"
+                                 << "Label53" << QStringList{"Label47", "Label49"};
+        QTest::newRow("Quadratzahlen") << 5 << QStringList{"RadioButton17", "RadioButton18"}
+                                       << "Edit6" << "Label61" << QStringList{"Label57", "Label59"};
+        QTest::newRow("Primzahlen") << 6 << QStringList{"RadioButton19", "RadioButton20"} << ""
+                                    << "Label72" << QStringList{"Label68", "Label70"};
+    }
+
+    void everyPageStartsAtLevelOneWithNoScore() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, levels);
+        QFETCH(QString, entry);
+        QFETCH(QString, result);
+        QFETCH(QStringList, counters);
+
+        auto window = ShowWindow();
+        QVERIFY(Find<TRadioButton>(*window, levels.first())->isChecked());
+        for (const QString& other : levels.mid(1)) {
+            QVERIFY2(!Find<TRadioButton>(*window, other)->isChecked(), qPrintable(other));
+        }
+        for (const QString& counter : counters) {
+            QCOMPARE(Find<TLabel>(*window, counter)->text(), QStringLiteral("noch keine"));
+        }
+        if (!entry.isEmpty()) {
+            QCOMPARE(Find<TEdit>(*window, entry)->text(), QString());
+        }
+        QVERIFY(!ShownOnItsPage(Find<TLabel>(*window, result)));
+
+        // Still nothing to see once the page is brought up.
+        ClickTab(*window, tab);
+        QCOMPARE(window->PageControl1()->currentIndex(), tab);
+        QVERIFY(!Find<TLabel>(*window, result)->isVisible());
+    }
+
+    void verdictTimerIsStopped() {
+        auto window = ShowWindow();
+        QVERIFY(!window->Timer1()->Enabled());
+        QCOMPARE(window->Timer1()->Interval(), 1000);
+    }
+
+    // Eleven draws, in page order; the prime page's number is drawn last. The spare draws
+    // would only be taken by a level handler, which must not run at start.
+    void firstDrawsLandInTheirLabels() {
+        auto script = std::make_unique<ScriptedRandom>(
+            std::initializer_list<std::int32_t>{3, 7, 9, 4, 5, 2, 6, 8, 4, 6, 35});
+        for (int spare = 0; spare < 40; ++spare) {
+            script->Push({0});
+        }
+        ScriptedRandom* draws = script.get();
+        auto window = ShowWindow(std::move(script));
+        QCoreApplication::processEvents();
+
+        const std::vector<std::int32_t> startOrder{11, 11, 11, 10, 10, 10, 10, 10, 10, 10, 49};
+        QCOMPARE(draws->Requested(), startOrder);
+
+        const QStringList expected{
+            "3",  "7",  // 3 + 7
+            "9",  "4",  // 9 - 4: the subtrahend drawn below the minuend + 1
+            "6",  "3",  // 6 x 3
+            "63", "7",  // 63 : 7, built from divisor 7 and quotient 9
+            "25",       // the square of 5
+            "7",        // 7 hoch 2
+            "37",       // 2 + 35
+        };
+        QCOMPARE(TaskTexts(*window), expected);
+    }
+
+    void firstTasksLieInTheirRanges() {
+        QSet<QString> additions;
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            TForm1 window(std::make_unique<quintaro::SeededRandom>(seed * 7919));
+            const auto number = [&](const char* label) { return NumberOn(window, label); };
+            const QByteArray where = "seed " + QByteArray::number(seed * 7919);
+
+            const auto a = number("Label7"), b = number("Label9");
+            QVERIFY2(a && b, where);
+            QVERIFY2(*a >= 0 && *a <= 10 && *b >= 0 && *b <= 10, where);
+            additions.insert(QStringLiteral("%1+%2").arg(*a).arg(*b));
+
+            const auto minuend = number("Label18"), subtrahend = number("Label20");
+            QVERIFY2(minuend && subtrahend, where);
+            QVERIFY2(*minuend >= 0 && *minuend <= 10, where);
+            QVERIFY2(*subtrahend >= 0 && *subtrahend <= *minuend, where);
+
+            const auto f1 = number("Label29"), f2 = number("Label31");
+            QVERIFY2(f1 && f2, where);
+            QVERIFY2(*f1 >= 1 && *f1 <= 10 && *f2 >= 1 && *f2 <= 10, where);
+
+            const auto dividend = number("Label40"), divisor = number("Label42");
+            QVERIFY2(dividend && divisor, where);
+            QVERIFY2(*divisor >= 1 && *divisor <= 10, where);
+            QVERIFY2(*dividend % *divisor == 0, where);
+            QVERIFY2(*dividend / *divisor >= 1 && *dividend / *divisor <= 10, where);
+
+            const auto square = number("Label51");
+            QVERIFY2(square, where);
+            bool isSquare = false;
+            for (int root = 1; root <= 10; ++root) {
+                isSquare = isSquare || root * root == *square;
+            }
+            QVERIFY2(isSquare, where);
+
+            const auto base = number("Label63");
+            QVERIFY2(base && *base >= 1 && *base <= 10, where);
+
+            const auto candidate = number("Label71");
+            QVERIFY2(candidate && *candidate >= 2 && *candidate <= 50, where);
+        }
+        // The seed decides the tasks: thirty seeds do not all give one and the same sum.
+        QVERIFY(additions.size() > 1);
+    }
+
+    // Without a source of its own the window seeds from the clock, so two starts in a row
+    // show different first tasks (all eleven numbers alike would be a one-in-10^11 chance).
+    void twoStartsShowDifferentTasks() {
+        const TForm1 first;
+        const TForm1 second;
+        QVERIFY(TaskTexts(first) != TaskTexts(second));
     }
 };
 

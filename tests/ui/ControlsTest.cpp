@@ -1,0 +1,836 @@
+// How the controls behave under the keyboard and the mouse: the Tab path of every page, the
+// level buttons of a page as one group, entry fields that take typed digits only, push
+// buttons that no stray Enter presses, and the one verdict timer all pages share.
+
+#include "TestMain.h"
+#include "WindowTesting.h"
+
+#include "Containers.h"
+#include "ScriptedRandom.h"
+
+#include <QClipboard>
+#include <QTabBar>
+#include <QtTest>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+using namespace quintaro::testing;
+using namespace std::chrono_literals;
+using Clock = TTimer::Clock;
+
+namespace {
+
+// The first draws make these tasks: 3 + 7, 9 - 4, 6 x 3, 63 : 7, Wurzel aus 25, 7 hoch 2 and
+// the prime-page number 37. Every draw after that is a zero, so no test runs out of draws.
+std::unique_ptr<TForm1> ShowScriptedWindow() {
+    auto script = std::make_unique<ScriptedRandom>(
+        std::initializer_list<std::int32_t>{3, 7, 9, 4, 5, 2, 6, 8, 4, 6, 35});
+    for (int spare = 0; spare < 40; ++spare) {
+        script->Push({0});
+    }
+    return ShowWindow(std::move(script));
+}
+
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+// The focused control by name; the row of tabs is "tabs".
+QString FocusedName(const TForm1& window) {
+    QWidget* focused = Focused();
+    if (focused == nullptr) {
+        return QStringLiteral("(nothing)");
+    }
+    return focused == window.PageControl1()->TabRow() ? QStringLiteral("tabs")
+                                                       : focused->objectName();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Focused(), key, modifiers);
+}
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+// Brings `tab` up with a click on its tab, which leaves the focus on the row of tabs.
+void ComeFromTheTabs(TForm1& window, int tab) { ClickTab(window, tab); }
+
+// Tabs from the row of tabs until `name` has the focus; false when it never gets it.
+bool TabTo(TForm1& window, int tab, const QString& name) {
+    ComeFromTheTabs(window, tab);
+    for (int step = 0; step < 12; ++step) {
+        Press(Qt::Key_Tab);
+        if (FocusedName(window) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Types `text` into the focused control, key by key.
+void Type(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(Focused(), QString(c));
+        } else { // a key of a German keyboard, such as ä
+            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// Clicks into the entry field and types `text` into it.
+void TypeInto(TForm1& window, const QString& entry, const QString& text) {
+    Click(Find<TEdit>(window, entry));
+    Type(text);
+}
+
+bool IsPrime(int n) {
+    if (n < 2) {
+        return false;
+    }
+    for (int d = 2; d * d <= n; ++d) {
+        if (n % d == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gets a "wrong" verdict on show on the page of `tab` as a child would get one: the empty
+// entry field checked, or on the prime page the answer that does not fit the number.
+void ShowWrongVerdict(TForm1& window, int tab) {
+    ClickTab(window, tab);
+    static const char* const kCheckButtons[] = {"Button1", "Button4",  "Button6", "Button8",
+                                                "Button10", "Button12"};
+    if (tab < 6) {
+        Click(Find<TButton>(window, kCheckButtons[tab]));
+        return;
+    }
+    const int number = Find<TLabel>(window, "Label71")->text().toInt();
+    Click(Find<TButton>(window, IsPrime(number) ? "Button15" : "Button14"));
+}
+
+const QStringList kResultLabels{"Label11", "Label22", "Label33", "Label44",
+                                "Label53", "Label61", "Label72"};
+
+QStringList AllRadioButtons() {
+    QStringList names;
+    for (int number = 1; number <= 20; ++number) {
+        names << QStringLiteral("RadioButton%1").arg(number);
+    }
+    return names;
+}
+
+QHash<QString, bool> CheckedStates(const TForm1& window) {
+    QHash<QString, bool> states;
+    for (const QString& name : AllRadioButtons()) {
+        states.insert(name, Find<TRadioButton>(window, name)->isChecked());
+    }
+    return states;
+}
+
+// Counts the clicks of every push button of the window.
+class ClickCounter {
+public:
+    explicit ClickCounter(const TForm1& window) {
+        for (int number = 1; number <= 15; ++number) {
+            const QString name = QStringLiteral("Button%1").arg(number);
+            spies_.emplace(name, std::make_unique<QSignalSpy>(Find<TButton>(window, name),
+                                                              &QAbstractButton::clicked));
+        }
+    }
+    // "Button7 x1" for every button clicked, in button order.
+    QStringList Clicked() const {
+        QStringList clicked;
+        for (int number = 1; number <= 15; ++number) {
+            const QString name = QStringLiteral("Button%1").arg(number);
+            const auto count = spies_.at(name)->count();
+            if (count > 0) {
+                clicked << QStringLiteral("%1 x%2").arg(name).arg(count);
+            }
+        }
+        return clicked;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies_;
+};
+
+// Counts the Enter key presses that reach the objects it watches.
+class EnterWatcher final : public QObject {
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ++seen;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::vector<std::int32_t> ToDraws(const QList<int>& values) {
+    return {values.cbegin(), values.cend()};
+}
+
+std::vector<std::int32_t> DrawsSince(const ScriptedRandom& draws, std::size_t mark) {
+    const auto& requested = draws.Requested();
+    return {requested.cbegin() + static_cast<std::ptrdiff_t>(mark), requested.cend()};
+}
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- Tab order ----------------------------------------------------------------------
+
+    void tabVisitsThePageInItsOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("level"); // the level button to check first; "" keeps level 1
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("Addition, 0-10")
+            << 0 << "" << QStringList{"Button2", "Button1", "Edit1", "RadioButton1"};
+        QTest::newRow("Addition, 0-50: its button comes before the tally")
+            << 0 << "RadioButton3" << QStringList{"RadioButton3", "Button2", "Button1", "Edit1"};
+        QTest::newRow("Addition, ab 100")
+            << 0 << "RadioButton5" << QStringList{"RadioButton5", "Button2", "Button1", "Edit1"};
+        QTest::newRow("Subtraktion, 0-10")
+            << 1 << "" << QStringList{"RadioButton6", "Button3", "Edit2", "Button4"};
+        QTest::newRow("Subtraktion, 0-100")
+            << 1 << "RadioButton9" << QStringList{"RadioButton9", "Button3", "Edit2", "Button4"};
+        QTest::newRow("Multiplikation, kleines Einmaleins")
+            << 2 << "" << QStringList{"RadioButton11", "Button5", "Edit3", "Button6"};
+        QTest::newRow("Multiplikation, großes Einmaleins")
+            << 2 << "RadioButton12" << QStringList{"RadioButton12", "Button5", "Edit3", "Button6"};
+        QTest::newRow("Division, kleines Einmaleins")
+            << 3 << "" << QStringList{"RadioButton13", "Button7", "Edit4", "Button8"};
+        QTest::newRow("Division, großes Einmaleins")
+            << 3 << "RadioButton14" << QStringList{"RadioButton14", "Button7", "Edit4", "Button8"};
+        QTest::newRow("Wurzeln, kleines Einmaleins: the level comes last")
+            << 4 << "" << QStringList{"Button9", "Edit5", "Button10", "RadioButton15"};
+        QTest::newRow("Wurzeln, großes Einmaleins")
+            << 4 << "RadioButton16" << QStringList{"Button9", "Edit5", "Button10", "RadioButton16"};
+        QTest::newRow("Quadratzahlen, kleines Einmaleins")
+            << 5 << "" << QStringList{"RadioButton17", "Button11", "Edit6", "Button12"};
+        QTest::newRow("Quadratzahlen, großes Einmaleins")
+            << 5 << "RadioButton18" << QStringList{"RadioButton18", "Button11", "Edit6", "Button12"};
+        QTest::newRow("Primzahlen, bis 50: the level comes last")
+            << 6 << "" << QStringList{"Button13", "Button14", "Button15", "RadioButton19"};
+        QTest::newRow("Primzahlen, ab 50")
+            << 6 << "RadioButton20" << QStringList{"Button13", "Button14", "Button15", "RadioButton20"};
+    }
+
+    void tabVisitsThePageInItsOrder() {
+        QFETCH(int, tab);
+        QFETCH(QString, level);
+        QFETCH(QStringList, path);
+
+        auto window = ShowWindow();
+        ClickTab(*window, tab);
+        if (!level.isEmpty()) {
+            Click(Find<TRadioButton>(*window, level));
+            QVERIFY(Find<TRadioButton>(*window, level)->isChecked());
+        }
+        const auto levels = CheckedStates(*window);
+        ComeFromTheTabs(*window, tab);
+        QCOMPARE(FocusedName(*window), QStringLiteral("tabs"));
+
+        QStringList forward;
+        for (qsizetype step = 0; step <= path.size(); ++step) {
+            Press(Qt::Key_Tab);
+            forward << FocusedName(*window);
+        }
+        QCOMPARE(forward, path + QStringList{"tabs"});
+
+        QStringList backward;
+        for (qsizetype step = 0; step <= path.size(); ++step) {
+            Press(Qt::Key_Tab, Qt::ShiftModifier);
+            backward << FocusedName(*window);
+        }
+        QStringList reversed(path.crbegin(), path.crend());
+        QCOMPARE(backward, reversed + QStringList{"tabs"});
+
+        // Passing through checks no other level.
+        QCOMPARE(CheckedStates(*window), levels);
+        QCOMPARE(window->PageControl1()->currentIndex(), tab);
+    }
+
+    // ---- Level buttons ------------------------------------------------------------------
+
+    // A page's level buttons are one group; its level handler runs once for every button
+    // that turns checked, and never for the one that is checked already. The handler is seen
+    // through what it does: it draws one new task at the new level and hides the verdict.
+    void levelButtonTurnsChecked_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("levels");   // the page's buttons, level 1 first
+        QTest::addColumn<QString>("start");        // checked before (level 1, or by a click)
+        QTest::addColumn<QString>("way");          // click, code, or the arrow key pressed
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QList<int>>("draws");     // what the new task draws
+        QTest::addColumn<QList<int>>("requested"); // the n of each of those draws
+        QTest::addColumn<QStringList>("tasks");    // the task labels after it
+        QTest::addColumn<QStringList>("shown");
+
+        const QStringList add{"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                              "RadioButton5"};
+        const QStringList sub{"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9",
+                              "RadioButton10"};
+        const QStringList addTask{"Label7", "Label9"};
+        const QStringList subTask{"Label18", "Label20"};
+
+        QTest::newRow("click 0-50 on Addition")
+            << 0 << add << "RadioButton1" << "click" << "RadioButton3" << QList<int>{17, 42}
+            << QList<int>{51, 51} << addTask << QStringList{"17", "42"};
+        QTest::newRow("click ab 100 on Subtraktion")
+            << 1 << sub << "RadioButton6" << "click" << "RadioButton10" << QList<int>{150, 20}
+            << QList<int>{201, 151} << subTask << QStringList{"150", "20"};
+        QTest::newRow("click großes Einmaleins on Multiplikation")
+            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "RadioButton11" << "click"
+            << "RadioButton12" << QList<int>{14, 19} << QList<int>{20, 20}
+            << QStringList{"Label29", "Label31"} << QStringList{"15", "20"};
+        QTest::newRow("click großes Einmaleins on Division")
+            << 3 << QStringList{"RadioButton13", "RadioButton14"} << "RadioButton13" << "click"
+            << "RadioButton14" << QList<int>{11, 12} << QList<int>{20, 20}
+            << QStringList{"Label40", "Label42"} << QStringList{"156", "12"};
+        QTest::newRow("click großes Einmaleins on Wurzeln")
+            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15" << "click"
+            << "RadioButton16" << QList<int>{19} << QList<int>{20} << QStringList{"Label51"}
+            << QStringList{"400"};
+        QTest::newRow("click großes Einmaleins on Quadratzahlen")
+            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "RadioButton17" << "click"
+            << "RadioButton18" << QList<int>{12} << QList<int>{20} << QStringList{"Label63"}
+            << QStringList{"13"};
+        QTest::newRow("click Primzahlen ab 50")
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19" << "click"
+            << "RadioButton20" << QList<int>{101} << QList<int>{151} << QStringList{"Label71"}
+            << QStringList{"151"};
+        QTest::newRow("code checks 0-100 on Addition")
+            << 0 << add << "RadioButton1" << "code" << "RadioButton4" << QList<int>{99, 100}
+            << QList<int>{101, 101} << addTask << QStringList{"99", "100"};
+        QTest::newRow("code checks 0-10 again on Addition")
+            << 0 << add << "RadioButton3" << "code" << "RadioButton1" << QList<int>{10, 1}
+            << QList<int>{11, 11} << addTask << QStringList{"10", "1"};
+        QTest::newRow("code checks Primzahlen ab 50")
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19" << "code"
+            << "RadioButton20" << QList<int>{0} << QList<int>{151} << QStringList{"Label71"}
+            << QStringList{"50"};
+        QTest::newRow("Down from 0-10 to 0-20 on Addition")
+            << 0 << add << "RadioButton1" << "Down" << "RadioButton2" << QList<int>{20, 5}
+            << QList<int>{21, 21} << addTask << QStringList{"20", "5"};
+        QTest::newRow("Right from 0-10 to 0-20 on Addition")
+            << 0 << add << "RadioButton1" << "Right" << "RadioButton2" << QList<int>{4, 19}
+            << QList<int>{21, 21} << addTask << QStringList{"4", "19"};
+        QTest::newRow("Up from 0-50 to 0-20 on Addition")
+            << 0 << add << "RadioButton3" << "Up" << "RadioButton2" << QList<int>{12, 13}
+            << QList<int>{21, 21} << addTask << QStringList{"12", "13"};
+        QTest::newRow("Left from 0-100 to 0-50 on Subtraktion")
+            << 1 << sub << "RadioButton9" << "Left" << "RadioButton8" << QList<int>{50, 0}
+            << QList<int>{51, 51} << subTask << QStringList{"50", "0"};
+        QTest::newRow("Down from kleines to großes Einmaleins on Wurzeln")
+            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15" << "Down"
+            << "RadioButton16" << QList<int>{9} << QList<int>{20} << QStringList{"Label51"}
+            << QStringList{"100"};
+        QTest::newRow("Up from Primzahlen ab 50 to bis 50")
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton20" << "Up"
+            << "RadioButton19" << QList<int>{0} << QList<int>{49} << QStringList{"Label71"}
+            << QStringList{"2"};
+    }
+
+    void levelButtonTurnsChecked() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, levels);
+        QFETCH(QString, start);
+        QFETCH(QString, way);
+        QFETCH(QString, target);
+        QFETCH(QList<int>, draws);
+        QFETCH(QList<int>, requested);
+        QFETCH(QStringList, tasks);
+        QFETCH(QStringList, shown);
+
+        // The start draws, zeros for a level set up by a click, the row's draws and spare
+        // zeros. A handler that runs when it should not takes draws out of turn, and the
+        // draws requested show it.
+        auto script = std::make_unique<ScriptedRandom>(
+            std::initializer_list<std::int32_t>{3, 7, 9, 4, 5, 2, 6, 8, 4, 6, 35});
+        ScriptedRandom& random = *script;
+        const bool setUp = start != levels.first();
+        const std::size_t setUpDraws = !setUp ? 0U : (tab < 4 ? 2U : 1U);
+        for (std::size_t draw = 0; draw < setUpDraws; ++draw) {
+            random.Push({0});
+        }
+        for (const int value : draws) {
+            random.Push({value});
+        }
+        for (int spare = 0; spare < 10; ++spare) {
+            random.Push({0});
+        }
+        auto window = ShowWindow(std::move(script));
+        TRadioButton* startButton = Find<TRadioButton>(*window, start);
+        TRadioButton* targetButton = Find<TRadioButton>(*window, target);
+        TLabel* result = Find<TLabel>(*window, kResultLabels[tab]);
+
+        ClickTab(*window, tab);
+        if (setUp) {
+            Click(startButton);
+            QVERIFY(startButton->isChecked());
+        }
+        QCOMPARE(random.Requested().size(), 11 + setUpDraws);
+        ShowWrongVerdict(*window, tab);
+        QVERIFY(result->isVisible());
+        const QString verdict = result->text();
+        const QColor colour = TextColour(result);
+        std::size_t mark = random.Requested().size();
+
+        // The checked one, clicked or set from code again, raises nothing.
+        Click(startButton);
+        startButton->setChecked(true);
+        QCOMPARE(DrawsSince(random, mark), std::vector<std::int32_t>{});
+        QVERIFY(result->isVisible());
+        QCOMPARE(Focused(), static_cast<QWidget*>(startButton));
+
+        const auto before = CheckedStates(*window);
+        if (way == "click") {
+            Click(targetButton);
+        } else if (way == "code") {
+            targetButton->setChecked(true);
+        } else {
+            const QHash<QString, Qt::Key> keys{{"Down", Qt::Key_Down},
+                                               {"Right", Qt::Key_Right},
+                                               {"Up", Qt::Key_Up},
+                                               {"Left", Qt::Key_Left}};
+            Press(keys.value(way));
+            QCOMPARE(FocusedName(*window), target);
+        }
+
+        QVERIFY(targetButton->isChecked());
+        for (const QString& name : AllRadioButtons()) {
+            const bool expected = name == target ? true
+                                  : levels.contains(name) ? false
+                                                          : before.value(name);
+            QVERIFY2(Find<TRadioButton>(*window, name)->isChecked() == expected, qPrintable(name));
+        }
+        QCOMPARE(DrawsSince(random, mark), ToDraws(requested));
+        for (qsizetype index = 0; index < tasks.size(); ++index) {
+            QCOMPARE(Find<TLabel>(*window, tasks[index])->text(), shown[index]);
+        }
+        QVERIFY(!result->isVisible());
+        QCOMPARE(result->text(), verdict);
+        QCOMPARE(TextColour(result), colour);
+
+        // Clicking it once more, now that it is checked, draws nothing.
+        mark = random.Requested().size();
+        Click(targetButton);
+        QCOMPARE(DrawsSince(random, mark), std::vector<std::int32_t>{});
+    }
+
+    // ---- Entry fields -------------------------------------------------------------------
+
+    void typingTakesDigitsOnly_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits") << 0 << "Edit1" << "0123456789" << "0123456789";
+        QTest::newRow("letters") << 0 << "Edit1" << "abcXYZ" << "";
+        QTest::newRow("minus sign") << 0 << "Edit1" << "-" << "";
+        QTest::newRow("comma") << 0 << "Edit1" << "," << "";
+        QTest::newRow("point") << 0 << "Edit1" << "." << "";
+        QTest::newRow("space") << 0 << "Edit1" << " " << "";
+        QTest::newRow("umlaut, sharp s and plus") << 0 << "Edit1" << "äß+" << "";
+        QTest::newRow("digits among others keep their order")
+            << 0 << "Edit1" << "1a-2,3. 4" << "1234";
+        QTest::newRow("Subtraktion") << 1 << "Edit2" << "-7x8" << "78";
+        QTest::newRow("Multiplikation") << 2 << "Edit3" << "4*5" << "45";
+        QTest::newRow("Division") << 3 << "Edit4" << "6:3" << "63";
+        QTest::newRow("Wurzeln") << 4 << "Edit5" << "v9" << "9";
+        QTest::newRow("Quadratzahlen") << 5 << "Edit6" << "2^2" << "22";
+    }
+
+    void typingTakesDigitsOnly() {
+        QFETCH(int, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+
+        auto window = ShowWindow();
+        ClickTab(*window, tab);
+        TypeInto(*window, entry, typed);
+        QCOMPARE(FocusedName(*window), entry);
+        QCOMPARE(Find<TEdit>(*window, entry)->text(), expected);
+    }
+
+    void editingKeysWork() {
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", "12345");
+        Press(Qt::Key_Left);
+        Press(Qt::Key_Left); // 123|45
+        Press(Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("1245"));
+        Press(Qt::Key_Delete); // 12|5
+        QCOMPARE(edit->text(), QStringLiteral("125"));
+        Press(Qt::Key_Right);
+        QTest::keyClicks(Focused(), "6");
+        QCOMPARE(edit->text(), QStringLiteral("1256"));
+        Press(Qt::Key_Left);
+        Press(Qt::Key_Left);
+        Press(Qt::Key_Left);
+        QTest::keyClicks(Focused(), "9");
+        QCOMPARE(edit->text(), QStringLiteral("19256"));
+    }
+
+    void pastedTextIsTakenUpToItsFirstLineBreak_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("back"); // Left presses after typing
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("minus sign") << "" << 0 << "-12" << "-12";
+        QTest::newRow("letters") << "" << 0 << "abc" << "abc";
+        QTest::newRow("dollar and hex digits") << "" << 0 << "$1F" << "$1F";
+        QTest::newRow("comma and space behind digits") << "7" << 0 << "1, 2" << "71, 2";
+        QTest::newRow("line feed") << "" << 0 << "ab\ncd" << "ab";
+        QTest::newRow("line feed, cursor in the middle") << "123" << 1 << "ab\ncd" << "12ab3";
+        QTest::newRow("carriage return and line feed") << "12" << 0 << "34\r\n56" << "1234";
+        QTest::newRow("break first") << "5" << 0 << "\nxyz" << "5";
+        QTest::newRow("break first, cursor at the start") << "56" << 2 << "\r9" << "56";
+    }
+
+    void pastedTextIsTakenUpToItsFirstLineBreak() {
+        QFETCH(QString, typed);
+        QFETCH(int, back);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", typed);
+        for (int step = 0; step < back; ++step) {
+            Press(Qt::Key_Left);
+        }
+        QApplication::clipboard()->setText(clipboard);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), expected);
+    }
+
+    void textHasNoLengthLimit() {
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        Click(edit);
+        const QString digits(100000, QLatin1Char('7'));
+        QApplication::clipboard()->setText(digits);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text().size(), 100000);
+        QTest::keyClicks(Focused(), "1");
+        QCOMPARE(edit->text().size(), 100001);
+        QVERIFY(edit->text().endsWith(QStringLiteral("71")));
+    }
+
+    // Enter in an entry field checks the answer at once; the field never sees the Enter,
+    // and nothing else does either.
+    void enterChecksTheAnswer_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("counted"); // the counter that goes up to 1
+        QTest::addColumn<QString>("other");   // the one that stays "noch keine"
+
+        const int plain = Qt::NoModifier;
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("Return, wrong sum") << 0 << "Edit1" << "999" << int(Qt::Key_Return) << plain
+                                           << "Label11" << "FALSCH GERECHNET!" << "Label5"
+                                           << "Label3";
+        QTest::newRow("keypad Enter, right sum") << 0 << "Edit1" << "10" << int(Qt::Key_Enter)
+                                                 << keypad << "Label11" << "RICHTIG GERECHNET!"
+                                                 << "Label3" << "Label5";
+        QTest::newRow("Return on an empty field, Subtraktion")
+            << 1 << "Edit2" << "" << int(Qt::Key_Return) << plain << "Label22"
+            << "FALSCH GERECHNET!" << "Label16" << "Label14";
+        QTest::newRow("keypad Enter, right product") << 2 << "Edit3" << "18" << int(Qt::Key_Enter)
+                                                     << keypad << "Label33" << "RICHTIG GERECHNET!"
+                                                     << "Label25" << "Label27";
+        QTest::newRow("Return, right quotient") << 3 << "Edit4" << "9" << int(Qt::Key_Return)
+                                                << plain << "Label44" << "RICHTIG GERECHNET!"
+                                                << "Label36" << "Label38";
+        QTest::newRow("keypad Enter, the square instead of its root")
+            << 4 << "Edit5" << "25" << int(Qt::Key_Enter) << keypad << "Label53"
+            << "FALSCH GERECHNET!" << "Label49" << "Label47";
+        QTest::newRow("Return, right square") << 5 << "Edit6" << "49" << int(Qt::Key_Return)
+                                              << plain << "Label61" << "RICHTIG GERECHNET!"
+                                              << "Label57" << "Label59";
+    }
+
+    void enterChecksTheAnswer() {
+        QFETCH(int, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, answer);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        QFETCH(QString, verdict);
+        QFETCH(QString, counted);
+        QFETCH(QString, other);
+
+        auto window = ShowScriptedWindow();
+        TEdit* edit = Find<TEdit>(*window, entry);
+        ClickTab(*window, tab);
+        TypeInto(*window, entry, answer);
+        QCOMPARE(edit->text(), answer);
+
+        QSignalSpy texts(edit, &QLineEdit::textChanged);
+        const ClickCounter clicks(*window);
+        EnterWatcher watcher;
+        Find<TTabSheet>(*window, QStringLiteral("TabSheet%1").arg(tab + 1))
+            ->installEventFilter(&watcher);
+        window->installEventFilter(&watcher);
+
+        QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QVERIFY(Find<TLabel>(*window, result)->isVisible());
+        QCOMPARE(Find<TLabel>(*window, result)->text(), verdict);
+        QCOMPARE(Find<TLabel>(*window, counted)->text(), QStringLiteral("1"));
+        QCOMPARE(Find<TLabel>(*window, other)->text(), QStringLiteral("noch keine"));
+        QCOMPARE(edit->text(), QString());
+        for (const QList<QVariant>& change : std::as_const(texts)) {
+            const QString text = change.at(0).toString();
+            QVERIFY2(!text.contains(u'\r') && !text.contains(u'\n'), qPrintable(text));
+        }
+        QCOMPARE(clicks.Clicked(), QStringList{});
+        QCOMPARE(watcher.seen, 0);
+        QCOMPARE(FocusedName(*window), entry);
+    }
+
+    // ---- Push buttons -------------------------------------------------------------------
+
+    void noButtonIsTheDefault() {
+        auto window = ShowWindow();
+        for (int number = 1; number <= 15; ++number) {
+            const QString name = QStringLiteral("Button%1").arg(number);
+            const TButton* button = Find<TButton>(*window, name);
+            QVERIFY2(!button->isDefault(), qPrintable(name));
+            QVERIFY2(!button->autoDefault(), qPrintable(name));
+        }
+    }
+
+    // Only the push button that has the focus is pressed, by Enter (no Shift, Ctrl or Alt)
+    // or Space, as by a click; Enter anywhere else presses no button at all.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("clicked");
+
+        const int enter = Qt::Key_Return;
+        const int space = Qt::Key_Space;
+        QTest::newRow("Enter presses zurücksetzen")
+            << 0 << "Button2" << enter << int(Qt::NoModifier) << QStringList{"Button2 x1"};
+        QTest::newRow("keypad Enter presses überprüfen")
+            << 0 << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+            << QStringList{"Button1 x1"};
+        QTest::newRow("Space presses überprüfen")
+            << 0 << "Button1" << space << int(Qt::NoModifier) << QStringList{"Button1 x1"};
+        QTest::newRow("Ctrl+Enter leaves überprüfen alone")
+            << 0 << "Button1" << enter << int(Qt::ControlModifier) << QStringList{};
+        QTest::newRow("Shift+Enter leaves überprüfen alone")
+            << 0 << "Button1" << enter << int(Qt::ShiftModifier) << QStringList{};
+        QTest::newRow("Alt+Enter leaves überprüfen alone")
+            << 0 << "Button1" << enter << int(Qt::AltModifier) << QStringList{};
+        QTest::newRow("Enter presses überprüfen on Wurzeln")
+            << 4 << "Button10" << enter << int(Qt::NoModifier) << QStringList{"Button10 x1"};
+        QTest::newRow("Enter presses JA")
+            << 6 << "Button14" << enter << int(Qt::NoModifier) << QStringList{"Button14 x1"};
+        QTest::newRow("Space presses NEIN")
+            << 6 << "Button15" << space << int(Qt::NoModifier) << QStringList{"Button15 x1"};
+        QTest::newRow("Ctrl+Enter leaves JA alone")
+            << 6 << "Button14" << enter << int(Qt::ControlModifier) << QStringList{};
+        QTest::newRow("Enter on the row of tabs presses nothing")
+            << 0 << "tabs" << enter << int(Qt::NoModifier) << QStringList{};
+        QTest::newRow("Enter on a level button presses nothing")
+            << 0 << "RadioButton1" << enter << int(Qt::NoModifier) << QStringList{};
+        QTest::newRow("Enter on a level button of Primzahlen presses nothing")
+            << 6 << "RadioButton19" << enter << int(Qt::NoModifier) << QStringList{};
+    }
+
+    void keysPressTheFocusedButton() {
+        QFETCH(int, tab);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, clicked);
+
+        auto window = ShowScriptedWindow();
+        if (focus == "tabs") {
+            ComeFromTheTabs(*window, tab);
+        } else {
+            QVERIFY(TabTo(*window, tab, focus));
+        }
+        const ClickCounter clicks(*window);
+        QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.Clicked(), clicked);
+    }
+
+    // ---- The verdict timer --------------------------------------------------------------
+
+    // Switching it on starts one countdown; switching it on again keeps that countdown;
+    // only switching it off and on starts a new one.
+    void enablingAgainKeepsTheDeadline() {
+        auto window = ShowWindow();
+        TTimer* timer = window->Timer1();
+        QVERIFY(!timer->Enabled());
+
+        const auto before = Clock::now();
+        timer->SetEnabled(true);
+        const auto after = Clock::now();
+        QVERIFY(timer->Enabled());
+        const auto deadline = timer->Deadline();
+        QVERIFY(deadline >= before + 1000ms);
+        QVERIFY(deadline <= after + 1000ms);
+
+        timer->SetEnabled(true);
+        QVERIFY(timer->Deadline() == deadline);
+        // Later (no events run meanwhile, so no tick can come in between).
+        std::this_thread::sleep_for(60ms);
+        timer->SetEnabled(true);
+        QVERIFY(timer->Enabled());
+        QVERIFY(timer->Deadline() == deadline);
+        timer->SetInterval(1000); // the interval it has already
+        QVERIFY(timer->Deadline() == deadline);
+
+        timer->SetEnabled(false);
+        QVERIFY(!timer->Enabled());
+        const auto again = Clock::now();
+        timer->SetEnabled(true);
+        const auto afterAgain = Clock::now();
+        QVERIFY(timer->Deadline() >= again + 1000ms);
+        QVERIFY(timer->Deadline() <= afterAgain + 1000ms);
+        QVERIFY(timer->Deadline() > deadline);
+    }
+
+    // A second verdict within the second, on another page, does not restart the countdown:
+    // both vanish together at the first one's deadline and keep their text and colour.
+    void verdictsOnTwoPagesVanishTogether() {
+        auto window = ShowScriptedWindow();
+        TTimer* timer = window->Timer1();
+        TLabel* addition = Find<TLabel>(*window, "Label11");
+        TLabel* prime = Find<TLabel>(*window, "Label72");
+
+        TypeInto(*window, "Edit1", "10"); // 3 + 7
+        const auto before = Clock::now();
+        Press(Qt::Key_Return);
+        const auto after = Clock::now();
+        QVERIFY(timer->Enabled());
+        const auto deadline = timer->Deadline();
+        QVERIFY(deadline >= before + 1000ms && deadline <= after + 1000ms);
+
+        std::this_thread::sleep_for(60ms);
+        ClickTab(*window, 6);
+        Click(Find<TButton>(*window, "Button15")); // "NEIN" for 37
+        QCOMPARE(prime->text(), QStringLiteral("FALSCH!"));
+        QVERIFY(timer->Enabled());
+        QVERIFY(timer->Deadline() == deadline);
+
+        // Both on show until the tick, and both gone with it.
+        QVERIFY(!addition->isHidden());
+        QVERIFY(!prime->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(addition->isHidden() || prime->isHidden(), 5000);
+        QVERIFY(Clock::now() >= deadline);
+        for (const QString& name : kResultLabels) {
+            QVERIFY2(Find<TLabel>(*window, name)->isHidden(), qPrintable(name));
+        }
+        QVERIFY(!timer->Enabled());
+
+        QCOMPARE(addition->text(), QStringLiteral("RICHTIG GERECHNET!"));
+        QCOMPARE(TextColour(addition), QColor(0, 128, 0));
+        QCOMPARE(prime->text(), QStringLiteral("FALSCH!"));
+        QCOMPARE(TextColour(prime), QColor(255, 0, 0));
+    }
+
+    // A reset on any page stops the shared timer, so another page's verdict stays on show
+    // until a later verdict's second is up.
+    void resetStopsTheSharedTimer() {
+        auto window = ShowScriptedWindow();
+        TTimer* timer = window->Timer1();
+        TLabel* addition = Find<TLabel>(*window, "Label11");
+        TLabel* division = Find<TLabel>(*window, "Label44");
+
+        TypeInto(*window, "Edit1", "999");
+        Press(Qt::Key_Return);
+        QVERIFY(timer->Enabled());
+
+        ClickTab(*window, 3);
+        Click(Find<TButton>(*window, "Button7")); // zurücksetzen on Division
+        QVERIFY(!timer->Enabled());
+        QVERIFY(!addition->isHidden());
+
+        QTest::qWait(1500);
+        QVERIFY(!timer->Enabled());
+        QVERIFY(!addition->isHidden());
+        QCOMPARE(addition->text(), QStringLiteral("FALSCH GERECHNET!"));
+
+        const auto before = Clock::now();
+        Click(Find<TButton>(*window, "Button8")); // überprüfen with nothing typed
+        const auto after = Clock::now();
+        QVERIFY(!division->isHidden());
+        QVERIFY(timer->Enabled());
+        QVERIFY(timer->Deadline() >= before + 1000ms && timer->Deadline() <= after + 1000ms);
+
+        QTRY_VERIFY_WITH_TIMEOUT(addition->isHidden() || division->isHidden(), 5000);
+        QVERIFY(addition->isHidden());
+        QVERIFY(division->isHidden());
+        QVERIFY(!timer->Enabled());
+    }
+
+    // A level change hides its own page's verdict only and leaves the countdown running.
+    void levelChangeLeavesTheTimerAlone_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("on Addition") << 0 << "RadioButton2" << "Label11" << "Label72";
+        QTest::newRow("on Primzahlen") << 6 << "RadioButton20" << "Label72" << "Label11";
+    }
+
+    void levelChangeLeavesTheTimerAlone() {
+        QFETCH(int, tab);
+        QFETCH(QString, level);
+        QFETCH(QString, hidden);
+        QFETCH(QString, kept);
+
+        auto window = ShowScriptedWindow();
+        TTimer* timer = window->Timer1();
+        TypeInto(*window, "Edit1", "999");
+        Press(Qt::Key_Return);
+        const auto deadline = timer->Deadline();
+        ClickTab(*window, 6);
+        Click(Find<TButton>(*window, "Button15")); // "NEIN" for 37
+        QVERIFY(timer->Deadline() == deadline);
+
+        ClickTab(*window, tab);
+        TLabel* hiddenLabel = Find<TLabel>(*window, hidden);
+        const QString text = hiddenLabel->text();
+        Click(Find<TRadioButton>(*window, level));
+        QVERIFY(hiddenLabel->isHidden());
+        QCOMPARE(hiddenLabel->text(), text);
+        QCOMPARE(TextColour(hiddenLabel), QColor(255, 0, 0));
+        QVERIFY(!Find<TLabel>(*window, kept)->isHidden());
+        QVERIFY(timer->Enabled());
+        QVERIFY(timer->Deadline() == deadline);
+
+        QTRY_VERIFY_WITH_TIMEOUT(Find<TLabel>(*window, kept)->isHidden(), 5000);
+        QVERIFY(!timer->Enabled());
+    }
+};
+
+QUINTARO_WINDOW_TEST_MAIN(ControlsTest)
+#include "ControlsTest.moc"
