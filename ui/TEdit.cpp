@@ -44,11 +44,6 @@ public:
             input.remove(cut, pos - cut);
             pos = cut;
         }
-        // A break behind the cursor can only come from a paste that put the cursor before it.
-        const auto lateBreak = std::find_if(input.cbegin() + pos, input.cend(), IsLineBreak);
-        if (lateBreak != input.cend()) {
-            input.truncate(static_cast<int>(lateBreak - input.cbegin()));
-        }
         return Acceptable;
     }
 };
