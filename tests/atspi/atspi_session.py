@@ -1,0 +1,467 @@
+#!/usr/bin/python3
+"""Uses Quintaro the way a blind child does with a screen reader: only through what the
+program tells the accessibility bus (AT-SPI) and through the keyboard.
+
+It finds the program on the bus, reads the task from the answer field's description, types
+the answer and Enter, hears the verdict (an alert that announces itself on the bus) and
+the counters, answers wrong once, then walks the row of tabs with the arrow keys, answers
+one task on every page and the prime question with the "JA"/"NEIN" buttons. On each page it
+prints what a screen reader finds there.
+
+Usage: atspi_session.py PROGRAM [LISTING]
+  PROGRAM  the quintaro executable
+  LISTING  optional file to write the pages' listings to
+Needs a running X server (DISPLAY) and a private D-Bus session (DBUS_SESSION_BUS_ADDRESS);
+run-atspi-test.sh provides both."""
+
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from x11session import Session  # noqa: E402
+
+TABS = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
+        "Quadratzahlen", "Primzahlen"]
+
+# The task each entry page's field describes, and how a child works out the answer.
+TASKS = {
+    "Addition": (r"^(\d+) plus (\d+) ist gleich$", lambda a, b: a + b),
+    "Subtraktion": (r"^(\d+) minus (\d+) ist gleich$", lambda a, b: a - b),
+    "Multiplikation": (r"^(\d+) mal (\d+) ist gleich$", lambda a, b: a * b),
+    "Division": (r"^(\d+) geteilt durch (\d+) ist gleich$", lambda a, b: a // b),
+    "Wurzeln": (r"^Wurzel aus (\d+) ist gleich$", lambda a: math.isqrt(a)),
+    "Quadratzahlen": (r"^(\d+) hoch 2 ist gleich$", lambda a: a * a),
+}
+PRIME_QUESTION = re.compile(r"^Ist diese Zahl eine Primzahl\? (\d+)$")
+
+RIGHT = "Anzahl der richtigen Antworten: "
+WRONG = "Anzahl der falschen Antworten: "
+
+KEY_RETURN = 0xFF0D
+KEY_RIGHT = 0xFF53
+KEY_TAB = 0xFF09
+
+TIMEOUT = 30.0  # seconds; generous for a loaded machine
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+class Stop(Exception):
+    """A step failed that every later step needs."""
+
+
+def require(condition, message):
+    if not check(condition, message):
+        raise Stop(message)
+    return condition
+
+
+# ---- the bus ------------------------------------------------------------------------------
+
+def pump():
+    """Delivers the bus events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(probe, timeout=TIMEOUT):
+    """The first true value `probe` returns within `timeout` seconds, or None."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        try:
+            value = probe()
+        except GLib.Error:  # an object went away while we looked at it
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.05)
+
+
+def accessibility_bus_works():
+    """Whether org.a11y.Bus answers in this D-Bus session with an address to connect to."""
+    try:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                  None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE,
+                                  int(TIMEOUT * 1000), None)
+        return bool(reply.unpack()[0])
+    except GLib.Error as error:
+        print(f"org.a11y.Bus: {error.message}")
+        return False
+
+
+def find_application(names, timeout=TIMEOUT):
+    def probe():
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_name() in names:
+                return application
+        return None
+    return wait_for(probe, timeout)
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def focused(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def children(accessible):
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
+def descendants(accessible, only_showing=True):
+    for child in children(accessible):
+        if only_showing and not showing(child):
+            continue
+        yield child
+        yield from descendants(child, only_showing)
+
+
+def find(root, role, name=None, pattern=None):
+    """The first showing descendant of `root` with `role` and the name, or None."""
+    for accessible in descendants(root):
+        if accessible.get_role() != role:
+            continue
+        text = accessible.get_name()
+        if (name is None or text == name) and (pattern is None or re.match(pattern, text)):
+            return accessible
+    return None
+
+
+def page_on_show(application):
+    """The page a screen reader finds on show: the showing page of the layered pane."""
+    pane = find(application, Atspi.Role.LAYERED_PANE)
+    if pane is None:
+        return None
+    for page in children(pane):
+        if showing(page):
+            return page
+    return None
+
+
+def tab_list(application):
+    return find(application, Atspi.Role.PAGE_TAB_LIST)
+
+
+def listing(root, depth=0):
+    """What a screen reader finds below `root`: role, name and description, one a line."""
+    lines = []
+    for accessible in children(root):
+        if not showing(accessible):
+            continue
+        line = f"{'  ' * depth}{accessible.get_role_name()}: \"{accessible.get_name()}\""
+        description = accessible.get_description()
+        if description:
+            line += f" (Beschreibung: \"{description}\")"
+        if accessible.get_state_set().contains(Atspi.StateType.FOCUSABLE):
+            line += " [fokussierbar]"
+        lines.append(line)
+        lines += listing(accessible, depth + 1)
+    return lines
+
+
+# ---- the keyboard -------------------------------------------------------------------------
+
+def press(keysym):
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+
+def type_text(text):
+    for character in text:
+        press(ord(character))
+
+
+# ---- what a screen reader hears -----------------------------------------------------------
+
+class Announcements:
+    """Records the verdict announcements that reach the bus."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        for kind in ("object:state-changed:showing", "object:property-change:accessible-name"):
+            self.listener.register(kind)
+
+    def _on_event(self, event):
+        try:
+            if event.source.get_role() == Atspi.Role.ALERT:
+                self.heard.append((event.type, event.source.get_name(), event.detail1))
+        except GLib.Error:
+            pass
+
+    def clear(self):
+        pump()
+        self.heard.clear()
+
+    def announced(self, verdict):
+        """Whether the alert said `verdict` on the bus: shown, or renamed to it."""
+        for kind, name, detail in self.heard:
+            if name == verdict and (kind == "object:property-change:accessible-name"
+                                    or (kind.startswith("object:state-changed:showing")
+                                        and detail == 1)):
+                return True
+        return False
+
+
+def alert_saying(page, verdict):
+    return find(page, Atspi.Role.ALERT, name=verdict)
+
+
+def label_named(page, name):
+    return find(page, Atspi.Role.LABEL, name=name)
+
+
+def answer_on_entry_page(application, announcements, title, right, counts):
+    """Reads the task from the field, types an answer (right or one off) and Enter, and
+    checks the verdict and the counter a screen reader then finds. `counts` holds the
+    page's (right, wrong) counts before, and is updated."""
+    page = page_on_show(application)
+    field = find(page, Atspi.Role.TEXT, name="Deine Antwort")
+    require(field is not None, f"{title}: an entry field named 'Deine Antwort' is on show")
+    task = field.get_description()
+    pattern, solve = TASKS[title]
+    match = re.match(pattern, task)
+    require(match is not None, f"{title}: the field describes the task: '{task}'")
+    answer = solve(*(int(number) for number in match.groups())) + (0 if right else 1)
+
+    field.grab_focus()
+    require(wait_for(lambda: focused(field)), f"{title}: the field takes the focus")
+    announcements.clear()
+    type_text(str(answer))
+    press(KEY_RETURN)
+
+    verdict = "RICHTIG GERECHNET!" if right else "FALSCH GERECHNET!"
+    counts[0 if right else 1] += 1
+    counter = (RIGHT if right else WRONG) + str(counts[0 if right else 1])
+    check(wait_for(lambda: alert_saying(page, verdict)) is not None,
+          f"{title}: '{task}' answered {answer}: an alert on show says '{verdict}'")
+    check(wait_for(lambda: announcements.announced(verdict)),
+          f"{title}: the alert announced '{verdict}' on the bus")
+    check(wait_for(lambda: label_named(page, counter)) is not None,
+          f"{title}: the counter reads '{counter}'")
+    other = (WRONG if right else RIGHT)
+    other_count = counts[1 if right else 0]
+    other_name = other + (str(other_count) if other_count else "noch keine")
+    check(label_named(page, other_name) is not None,
+          f"{title}: the other counter still reads '{other_name}'")
+    check(focused(field), f"{title}: the focus stays in the field for the next task")
+    next_task = wait_for(lambda: re.match(pattern, field.get_description()) and
+                         field.get_description())
+    check(next_task is not None,
+          f"{title}: the field describes the task now on show: '{next_task}'")
+
+
+def answer_prime_question(application, announcements):
+    page = page_on_show(application)
+    question = find(page, Atspi.Role.LABEL, pattern=PRIME_QUESTION.pattern)
+    require(question is not None, "Primzahlen: a label asks 'Ist diese Zahl eine Primzahl? N'")
+    text = question.get_name()
+    number = int(PRIME_QUESTION.match(text).group(1))
+    yes = find(page, Atspi.Role.PUSH_BUTTON, name="JA")
+    no = find(page, Atspi.Role.PUSH_BUTTON, name="NEIN")
+    require(yes is not None and no is not None, "Primzahlen: buttons 'JA' and 'NEIN' are on show")
+    check(yes.get_description() == text and no.get_description() == text,
+          f"Primzahlen: 'JA' and 'NEIN' carry the question: '{yes.get_description()}'")
+
+    prime = number >= 2 and all(number % d for d in range(2, math.isqrt(number) + 1))
+    button = yes if prime else no
+    announcements.clear()
+    require(button.do_action(0), f"Primzahlen: '{button.get_name()}' can be pressed")
+    check(wait_for(lambda: alert_saying(page, "RICHTIG!")) is not None,
+          f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the alert says 'RICHTIG!'")
+    check(wait_for(lambda: announcements.announced("RICHTIG!")),
+          "Primzahlen: the alert announced 'RICHTIG!' on the bus")
+    check(wait_for(lambda: label_named(page, RIGHT + "1")) is not None,
+          f"Primzahlen: the counter reads '{RIGHT}1'")
+    # The question and the buttons' description follow the next number together.
+    again = wait_for(lambda: PRIME_QUESTION.match(question.get_name())
+                     and yes.get_description() == question.get_name()
+                     and no.get_description() == question.get_name()
+                     and question.get_name())
+    check(bool(again), f"Primzahlen: the question on show and on 'JA'/'NEIN' reads '{again}'")
+
+
+def focused_object(application):
+    """The control with the focus. The page control reports the focus of its row of tabs
+    as its own, and the current tab always says it is focused: both are passed over."""
+    for accessible in descendants(application):
+        if focused(accessible) and accessible.get_role() not in (Atspi.Role.FILLER,
+                                                                 Atspi.Role.PAGE_TAB):
+            return accessible
+    return None
+
+
+def spoken(accessible):
+    """Role, name and description: what a screen reader says for a control with the focus."""
+    text = f"{accessible.get_role_name()}: \"{accessible.get_name()}\""
+    if accessible.get_description():
+        text += f" (Beschreibung: \"{accessible.get_description()}\")"
+    return text
+
+
+def keyboard_path(application, title):
+    """Tabs from the row of tabs once round the page and back; returns what a screen reader
+    says at each stop. Every stop must have a name to say."""
+    tabs = tab_list(application)
+    tabs.grab_focus()
+    require(wait_for(lambda: focused(tabs)), f"{title}: the row of tabs takes the focus")
+    path = []
+    previous = spoken(tabs)
+    for _ in range(12):
+        press(KEY_TAB)
+
+        def moved():
+            now = focused_object(application)
+            return now if now is not None and spoken(now) != previous else None
+        stop = wait_for(moved)
+        if stop is None:
+            require(False, f"{title}: Tab moves the focus on from {previous}")
+        if stop.get_role() == Atspi.Role.PAGE_TAB_LIST:
+            break
+        previous = spoken(stop)
+        check(bool(stop.get_name()), f"{title}: Tab reaches {previous}, which has a name")
+        path.append(previous)
+    else:
+        require(False, f"{title}: Tab comes back to the row of tabs")
+    print(f"{title}: Tab path: " + " -> ".join(path), flush=True)
+    return path
+
+
+def open_next_page(application, title):
+    """Moves to the next page with the Right arrow key on the row of tabs."""
+    tabs = tab_list(application)
+    require(tabs is not None, "the row of tabs is a page tab list")
+    tabs.grab_focus()
+    require(wait_for(lambda: focused(tabs)), "the row of tabs takes the focus")
+    press(KEY_RIGHT)
+
+    def title_on_show():
+        page = page_on_show(application)
+        return page if page is not None and page.get_name() == title else None
+    page = wait_for(title_on_show)
+    require(page is not None, f"Right on the row of tabs brings up '{title}'")
+    tab = wait_for(lambda: find(tabs, Atspi.Role.PAGE_TAB, name=title))
+    check(tab is not None and wait_for(lambda: focused(tab)),
+          f"the tab '{title}' is read as the one with the focus")
+
+
+def run(program, listing_path):
+    require(accessibility_bus_works(), "org.a11y.Bus answers in the private D-Bus session")
+    with tempfile.TemporaryDirectory() as home:
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        environment = dict(os.environ, HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_ACCESSIBILITY="1", XDG_CONFIG_HOME=os.path.join(home, "config"),
+                           XDG_DATA_HOME=os.path.join(home, "data"),
+                           XDG_CACHE_HOME=os.path.join(home, "cache"))
+        process = subprocess.Popen([program], env=environment)
+        try:
+            session(process, listing_path)
+        finally:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def session(process, listing_path):
+    application = find_application({"Quintaro", "quintaro"})
+    require(application is not None, "the program is found on the accessibility bus")
+    try:
+        application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
+    except (AttributeError, GLib.Error):
+        pass
+    # A desktop's window manager gives the new window the keyboard; Xvfb has none.
+    x11 = Session()
+    window = x11.find_window("Quintaro", timeout=TIMEOUT)
+    require(window is not None, "the window is mapped")
+    x11.focus(window)
+    announcements = Announcements()
+
+    tabs = wait_for(lambda: tab_list(application))
+    require(tabs is not None, "the row of tabs is on the bus")
+    captions = [tab.get_name() for tab in children(tabs) if tab.get_role() == Atspi.Role.PAGE_TAB]
+    check(captions == TABS, f"the row of tabs reads {captions}")
+
+    listings = []
+    for index, title in enumerate(TABS):
+        if index > 0:
+            open_next_page(application, title)
+        page = wait_for(lambda: page_on_show(application))
+        require(page is not None and page.get_name() == title,
+                f"the page on show is named '{title}'")
+        listings.append((title, listing(page), keyboard_path(application, title)))
+        print(f"--- {title}")
+        print("\n".join(listings[-1][1]), flush=True)
+
+        for name in ("Zusammenfassung",):
+            panel = find(page, Atspi.Role.PANEL, name=name)
+            check(panel is not None, f"{title}: a group named '{name}' holds the tally")
+        check(label_named(page, RIGHT + "noch keine") is not None
+              and label_named(page, WRONG + "noch keine") is not None,
+              f"{title}: both counters read 'noch keine' before the first answer")
+
+        if title in TASKS:
+            counts = [0, 0]
+            answer_on_entry_page(application, announcements, title, True, counts)
+            if index == 0:
+                answer_on_entry_page(application, announcements, title, False, counts)
+                check(wait_for(lambda: alert_saying(page, "FALSCH GERECHNET!") is None),
+                      f"{title}: the verdict is gone again a moment later")
+        else:
+            answer_prime_question(application, announcements)
+
+    check(process.poll() is None, "the program is still running")
+    if listing_path:
+        with open(listing_path, "w", encoding="utf-8") as out:
+            for title, lines, path in listings:
+                out.write(f"## {title}\n\n```\n" + "\n".join(lines) + "\n```\n\n")
+                out.write("Tab:\n\n" + "".join(f"{n}. {stop}\n" for n, stop in
+                                                enumerate(path, 1)) + "\n")
+
+
+def main():
+    program = sys.argv[1]
+    listing_path = sys.argv[2] if len(sys.argv) > 2 else None
+    try:
+        run(program, listing_path)
+    except Stop:
+        pass
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

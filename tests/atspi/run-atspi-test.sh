@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs atspi_session.py the way a screen reader meets the program: on a private Xvfb, in a
+# private D-Bus session whose accessibility bus (org.a11y.Bus, from at-spi2-core) is started
+# on demand by D-Bus activation. Usage: run-atspi-test.sh PROGRAM [LISTING]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+# The accessibility bus puts its socket here; never a real user's runtime folder.
+export XDG_RUNTIME_DIR=$runtime
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+"$here/../x11/with-xvfb.sh" -dpi 120 \
+    dbus-run-session -- /usr/bin/python3 "$here/atspi_session.py" "$@"
