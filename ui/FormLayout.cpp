@@ -128,10 +128,13 @@ void TForm1::BuildLayout() {
         QWidget::setTabOrder(chain[index - 1], chain[index]);
     }
 
-    // Labels lie beneath the windowed controls of their page or panel.
-    for (QWidget* control : std::as_const(controls_)) {
-        if (qobject_cast<TLabel*>(control) != nullptr) {
-            control->lower();
+    // Labels lie beneath the windowed controls of their page or panel. Lowered from the last
+    // row to the first, they keep the table's order among themselves, which is the order a
+    // screen reader walks them in: heading, then the task from left to right.
+    const std::span<const ControlRow> rows = LayoutRows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (row->kind == ControlKind::Label) {
+            controls_.value(Text(row->name))->lower();
         }
     }
     pageControl_->setCurrentWidget(Control("TabSheet7"));

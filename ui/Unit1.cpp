@@ -116,18 +116,6 @@ void TForm1::BuildPages() {
             control->setAccessibleName(spoken);
         }
     }
-    // A screen reader that walks a page object by object follows the order of its
-    // children, which lowering the labels beneath the controls left to chance. Lowered once
-    // more, from the last row of the layout table to the first, the labels are read in the
-    // table's order: heading, then the task from left to right.
-    const std::span<const ControlRow> rows = LayoutRows();
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (row->kind == ControlKind::Label) {
-            const QString name =
-                QString::fromUtf8(row->name.data(), static_cast<qsizetype>(row->name.size()));
-            Control(name)->lower();
-        }
-    }
     for (const PageNames& names : kPageNames) {
         Page& page = PageOf(names.kind);
         page.kind = names.kind;
@@ -297,10 +285,16 @@ void TForm1::ResetScoreOn(ExerciseKind kind) {
 
 void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
     const bool right = result.verdict == Verdict::Right;
-    page.result->SetCaption(right ? page.rightText : page.wrongText);
+    const QString verdict = right ? page.rightText : page.wrongText;
+    // The toolkit tells a screen reader when the label appears; a verdict that replaces one
+    // still on show is announced here, as a new alert.
+    const bool replacesShownVerdict = page.result->isVisible();
+    page.result->SetCaption(verdict);
     page.result->SetTextColor(right ? clGreen : clRed);
     page.result->setVisible(true);
-    AnnounceVerdict(page.result);
+    if (replacesShownVerdict) {
+        AnnounceVerdict(page.result);
+    }
     TLabel* counter = result.counter.which == Counter::Correct ? page.correct : page.wrong;
     counter->SetCaption(Text(result.counter.text));
     if (result.newTask) {
