@@ -3,7 +3,6 @@
 #include "Accessibility.h"
 #include "Containers.h"
 #include "Fonts.h"
-#include "Layout.h"
 
 #include <QScreen>
 #include <QWindow>
