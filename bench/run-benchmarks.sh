@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds Quintaro in Release in a build tree of its own, runs the three benchmarks (engine
+# operations, the window's response to events, the start-up against a bare Qt window) and
+# writes the figures to docs/performance.md.
+#
+#   bench/run-benchmarks.sh [--source DIR] [--build DIR] [--runs N]
+#
+# --source is the source tree (this checkout by default), --build the build tree (build-bench
+# in the checkout by default), --runs the number of starts of each program (15).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/.." && pwd)
+source_dir=$repo
+build_dir=
+runs=15
+while [ $# -gt 0 ]; do
+    case $1 in
+        --source) source_dir=$2; shift 2 ;;
+        --build) build_dir=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        *) echo "usage: $0 [--source DIR] [--build DIR] [--runs N]" >&2; exit 2 ;;
+    esac
+done
+build_dir=${build_dir:-$repo/build-bench}
+
+generator=()
+if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+fi
+cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_TESTING=OFF
+cmake --build "$build_dir" --target quintaro engine_bench window_bench bare_window \
+      --parallel "$(nproc)"
+program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
+quintaro=$(program quintaro)
+engine=$(program engine_bench)
+window=$(program window_bench)
+bare=$(program bare_window)
+
+rel() { realpath --relative-to="$repo" "$1"; }
+results=$build_dir/bench-results
+mkdir -p "$results"
+screen="$repo/tests/ui/screens/dpi120.json"
+commands=(
+    "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
+    "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
+    "bench/startup.sh $(rel "$quintaro") $(rel "$bare") $runs"
+)
+
+echo "== engine operations"
+"$engine" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+          --benchmark_out="$results/engine.json" --benchmark_out_format=json
+echo "== response of the window"
+QT_QPA_PLATFORM="offscreen:configfile=$screen" \
+    "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json
+echo "== start-up"
+"$here/startup.sh" "$quintaro" "$bare" "$runs" "$results/startup.json"
+
+mkdir -p "$repo/docs"
+/usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \
+    "bench/run-benchmarks.sh --runs $runs" "# which runs, from the top of the checkout:" \
+    "${commands[@]/#/  }" \
+    >"$repo/docs/performance.md"
+echo "== written to $repo/docs/performance.md"

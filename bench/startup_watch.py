@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""Times the start-up of X11 programs from the X server's events.
+
+Starts each program in turn, RUNS times (after one warm-up start of each that is not counted),
+and watches the root window of $DISPLAY: the program's new top-level window is caught by its
+CreateNotify and MapNotify (SubstructureNotify on the root), and a DAMAGE object on it reports
+the first drawing into it. For every start it records
+
+  map    seconds from just before the process is spawned to the MapNotify of its window,
+  paint  seconds to the first DamageNotify of that window (its first paint),
+  hwm    the process's peak resident memory (VmHWM in /proc/PID/status) once the window has
+         settled, read just before the window is closed with WM_DELETE_WINDOW.
+
+Usage: startup_watch.py [--runs N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
+(a PROGRAM may carry arguments: "Bare text=/path/bare_window --text").
+The first program is the one measured, the others are its yardsticks: the summary gives the
+medians and the ratio of the first program's median to each other's.
+"""
+
+import argparse
+import json
+import os
+import select
+import shlex
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display
+from Xlib.error import BadWindow, XError
+from Xlib.ext import damage
+from Xlib.protocol import event
+
+SETTLE = 0.5     # the window has settled when this long passes without drawing
+LONGEST = 30.0   # a start that takes longer than this has failed
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no VmHWM for process {pid}")
+
+
+def wait_for_event(conn, deadline):
+    """The next X event, or None once the deadline has passed."""
+    while conn.pending_events() == 0:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return None
+        select.select([conn.fileno()], [], [], left)
+    return conn.next_event()
+
+
+def start_once(conn, root, program, environment):
+    """Starts `program`, times its window and closes it; returns the figures of this start."""
+    damage_event = conn.extension_event.DamageNotify
+    created = {}          # window id -> damage id, for every top-level window the program made
+    mapped = None
+    times = {}
+
+    started = time.monotonic()
+    process = subprocess.Popen(shlex.split(program), env=environment, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    deadline = started + LONGEST
+    last_paint = None
+    while True:
+        settle_until = last_paint + SETTLE if last_paint is not None else deadline
+        ev = wait_for_event(conn, min(deadline, settle_until))
+        now = time.monotonic()
+        if ev is None:
+            if last_paint is not None and now >= settle_until:
+                break
+            process.kill()
+            raise RuntimeError(f"{program}: no window mapped and painted within {LONGEST} s "
+                               f"(mapped: {mapped is not None}); stderr: "
+                               f"{process.stderr.read().decode(errors='replace')[-2000:]}")
+        if ev.type == X.CreateNotify and ev.parent.id == root.id:
+            try:
+                created[ev.window.id] = ev.window.damage_create(damage.DamageReportNonEmpty)
+            except (BadWindow, XError):
+                pass  # gone again before we got to it
+        elif ev.type == X.MapNotify and ev.window.id in created and mapped is None:
+            mapped = ev.window
+            times["map"] = now - started
+        elif ev.type == damage_event:
+            conn.damage_subtract(ev.damage)  # report the next drawing as well
+            if mapped is not None and ev.drawable.id == mapped.id:
+                times.setdefault("paint", now - started)
+                last_paint = now
+        elif ev.type == X.DestroyNotify:
+            created.pop(ev.window.id, None)
+
+    title = mapped.get_wm_name() or ""
+    times["hwm"] = peak_memory_kib(process.pid)
+    geometry = mapped.get_geometry()
+
+    # Close it as the desktop would, and wait for the program to end.
+    protocols = conn.intern_atom("WM_PROTOCOLS")
+    delete = conn.intern_atom("WM_DELETE_WINDOW")
+    message = event.ClientMessage(window=mapped, client_type=protocols,
+                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    mapped.send_event(message)
+    conn.flush()
+    try:
+        status = process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise RuntimeError(f"{program} did not end after WM_DELETE_WINDOW")
+    conn.sync()  # the damage objects went with the windows
+    while conn.pending_events():
+        conn.next_event()
+    times.update(title=str(title), width=geometry.width, height=geometry.height, status=status)
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--json", help="write every start and the summary here")
+    parser.add_argument("programs", nargs="+", metavar="NAME=PROGRAM")
+    args = parser.parse_args()
+    programs = [item.split("=", 1) for item in args.programs]
+
+    conn = display.Display()
+    if not conn.has_extension("DAMAGE"):
+        sys.exit("the X server has no DAMAGE extension")
+    conn.damage_query_version()
+    root = conn.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    conn.sync()
+
+    environment = dict(os.environ)
+    environment["QT_ENABLE_HIGHDPI_SCALING"] = "0"  # Quintaro sets it itself; the same for all
+    environment.pop("QT_QPA_PLATFORM", None)
+
+    starts = {name: [] for name, _ in programs}
+    for run in range(args.runs + 1):  # run 0 warms the caches and is not counted
+        for name, program in programs:
+            figures = start_once(conn, root, program, environment)
+            if run > 0:
+                starts[name].append(figures)
+            print(f"{'warm-up' if run == 0 else f'run {run:2}'}  {name:10} "
+                  f"map {figures['map'] * 1000:7.1f} ms  paint {figures['paint'] * 1000:7.1f} ms  "
+                  f"VmHWM {figures['hwm'] / 1024:6.1f} MiB  "
+                  f"{figures['width']}x{figures['height']} \"{figures['title']}\"", flush=True)
+
+    summary = {}
+    for name, _ in programs:
+        runs = starts[name]
+        summary[name] = {key: statistics.median(start[key] for start in runs)
+                         for key in ("map", "paint", "hwm")}
+    first = programs[0][0]
+    print()
+    print(f"medians of {args.runs} starts each")
+    for name, _ in programs:
+        m = summary[name]
+        print(f"  {name:10} map {m['map'] * 1000:7.1f} ms  paint {m['paint'] * 1000:7.1f} ms  "
+              f"VmHWM {m['hwm'] / 1024:6.1f} MiB")
+    ratios = {}
+    for name, _ in programs[1:]:
+        ratios[name] = {key: summary[first][key] / summary[name][key] for key in ("map", "paint", "hwm")}
+        r = ratios[name]
+        print(f"  {first} / {name}: map {r['map']:.2f}  paint {r['paint']:.2f}  VmHWM {r['hwm']:.2f}")
+    if args.json:
+        with open(args.json, "w") as out:
+            json.dump({"runs": args.runs, "starts": starts, "medians": summary, "ratios": ratios},
+                      out, indent=1)
+
+
+if __name__ == "__main__":
+    main()

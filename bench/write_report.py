@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""Writes docs/performance.md from the results of run-benchmarks.sh.
+
+Usage: write_report.py RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
+RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON) and startup.json
+(startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
+the figures.
+"""
+
+import datetime
+import json
+import os
+import platform
+import subprocess
+import sys
+
+
+def first_line(path, prefix):
+    with open(path) as lines:
+        for line in lines:
+            if line.startswith(prefix):
+                return line.split(":", 1)[1].strip()
+    return "unknown"
+
+
+def tool_version(command):
+    try:
+        return subprocess.run(command, capture_output=True, text=True, check=True).stdout.splitlines()[0]
+    except (OSError, subprocess.CalledProcessError, IndexError):
+        return "unknown"
+
+
+def machine(results):
+    memory_kib = int(first_line("/proc/meminfo", "MemTotal").split()[0])
+    engine = json.load(open(os.path.join(results, "engine.json")))["context"]
+    qt = tool_version(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"])
+    return [
+        f"- Date: {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC",
+        f"- CPU: {first_line('/proc/cpuinfo', 'model name')}, {os.cpu_count()} cores (nproc)",
+        f"- Memory: {memory_kib / 1024 / 1024:.1f} GiB",
+        f"- System: {platform.platform()}; Qt {qt} (Debian packages); "
+        f"{tool_version(['c++', '--version'])}",
+        f"- Load average when the engine benchmarks started: "
+        f"{', '.join(f'{x:.2f}' for x in engine.get('load_avg', []))}",
+    ]
+
+
+def benchmarks(path):
+    return json.load(open(path))["benchmarks"]
+
+
+def engine_table(results):
+    rows = ["| operation | median ns per call (CPU) | |", "|---|---:|---|"]
+    for b in benchmarks(os.path.join(results, "engine.json")):
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        extra = b.get("label", "")
+        rows.append(f"| `{name}` | {b['cpu_time']:.1f} | {extra} |")
+    return rows
+
+
+def window_table(results):
+    rows = ["| event | labels updated: median µs | p90 µs | slowest µs |"
+            " with the repaint: median µs | p90 µs | slowest µs |",
+            "|---|---:|---:|---:|---:|---:|---:|"]
+    by_event = {}
+    for b in benchmarks(os.path.join(results, "window.json")):
+        event, painted = b["run_name"].split("/")[0], "/painted:1" in b["run_name"]
+        by_event.setdefault(event, {})[painted] = b
+    for event, runs in by_event.items():
+        cells = []
+        for painted in (False, True):
+            b = runs.get(painted)
+            cells += ([f"{b['median_us']:.0f}", f"{b['p90_us']:.0f}", f"{b['max_us']:.0f}"]
+                      if b else ["", "", ""])
+        rows.append(f"| `{event}` | " + " | ".join(cells) + " |")
+    return rows
+
+
+def startup_tables(results):
+    startup = json.load(open(os.path.join(results, "startup.json")))
+    rows = [f"Medians of {startup['runs']} starts of each, taken in turn after one warm-up start "
+            "each:", "",
+            "| program | process start to MapNotify, ms | to first DAMAGE, ms | VmHWM, MiB |",
+            "|---|---:|---:|---:|"]
+    for name, m in startup["medians"].items():
+        rows.append(f"| {name} | {m['map'] * 1000:.1f} | {m['paint'] * 1000:.1f} | "
+                    f"{m['hwm'] / 1024:.1f} |")
+    rows += ["", "| ratio | time to map | time to paint | VmHWM |", "|---|---:|---:|---:|"]
+    first = next(iter(startup["medians"]))
+    for name, r in startup["ratios"].items():
+        rows.append(f"| {first} / {name} | {r['map']:.2f} | {r['paint']:.2f} | {r['hwm']:.2f} |")
+    return rows
+
+
+def main():
+    results, notes, commands = sys.argv[1], sys.argv[2], sys.argv[3:]
+    out = ["# Performance", "",
+           "Written by `bench/run-benchmarks.sh`; the figures below are from one run on the "
+           "machine named here. The benchmarks report and assert nothing; no test depends on a "
+           "time.", "", "## Machine", ""]
+    out += machine(results)
+    out += ["", "## Commands", "", "```"] + commands + ["```", ""]
+    out += ["## Engine operations", "",
+            "Google Benchmark, five repetitions, the median of their means; CPU time per call. "
+            "(Debian's libbenchmark reports itself as a debug build; that concerns the harness, "
+            "not the code measured, which is built in Release.)", ""]
+    out += engine_table(results)
+    out += ["", "## Response of the window", "",
+            "In process on the offscreen platform at 120 pixels per inch: each iteration sends "
+            "the real event (`QTest::keyClick` of Enter into `Edit1`, `QTest::mouseClick` on a "
+            "level button or on \"zurücksetzen\", or the tick's handler `Timer1Timer`) and is "
+            "timed on its own, from before the event until the handler has returned and the "
+            "labels hold their new texts; the second set of columns also takes the repaint that "
+            "the event causes. Goal: a median of at most 200 µs.", ""]
+    out += window_table(results)
+    out += ["", "## Start-up", "",
+            "`bench/startup.sh` under a private Xvfb at 120 pixels per inch: the time from just "
+            "before the process is spawned until the X server reports its window mapped "
+            "(MapNotify) and first drawn into (the first DAMAGE event), and the peak memory "
+            "(VmHWM) once the window has settled. \"Bare\" is `bench/bare_window`, an empty Qt 6 "
+            "window of the same size; \"Bare with text\" is the same window showing one line in "
+            "a label. Goal: at most 1.10 against the bare window.", ""]
+    out += startup_tables(results)
+    out += [""]
+    with open(notes) as text:
+        out += [text.read().rstrip()]
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
