@@ -7,7 +7,6 @@ RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON) and star
 the figures.
 """
 
-import datetime
 import json
 import os
 import platform
@@ -35,7 +34,7 @@ def machine(results):
     engine = json.load(open(os.path.join(results, "engine.json")))["context"]
     qt = tool_version(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"])
     return [
-        f"- Date: {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC",
+        f"- Date: {engine.get('date', 'unknown')} (when the engine benchmarks started)",
         f"- CPU: {first_line('/proc/cpuinfo', 'model name')}, {os.cpu_count()} cores (nproc)",
         f"- Memory: {memory_kib / 1024 / 1024:.1f} GiB",
         f"- System: {platform.platform()}; Qt {qt} (Debian packages); "
