@@ -10,6 +10,7 @@
 // the seed (from the clock unless given; it is printed, and a failure names it with the action
 // it broke at). tests/monkey/run-monkey.sh builds this with the sanitizers and runs it.
 
+#include "ReferenceReader.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -153,61 +154,6 @@ std::optional<int> WholeRoot(int n) {
         }
     }
     return std::nullopt;
-}
-
-// The entry field's text read as the trainer reads an answer: leading blanks, a sign, then
-// decimal digits or a hexadecimal number after "$", "x", "X", "0x" or "0X", and nothing after
-// the last digit; decimal within 32 bits signed, hexadecimal within 32 bits as a bit pattern.
-std::optional<std::int32_t> ReadAnswer(const std::string& text) {
-    std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    bool negative = false;
-    if (text[at] == '+' || text[at] == '-') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    int base = 10;
-    const std::string rest = text.substr(at);
-    for (const char* prefix : {"0x", "0X", "$", "x", "X"}) {
-        if (rest.rfind(prefix, 0) == 0) {
-            base = 16;
-            at += std::char_traits<char>::length(prefix);
-            break;
-        }
-    }
-    if (at == text.size()) {
-        return std::nullopt;
-    }
-    const std::uint64_t limit =
-        base == 16 ? 0xFFFF'FFFFull : (negative ? 2147483648ull : 2147483647ull);
-    std::uint64_t value = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit) {
-            return std::nullopt;
-        }
-    }
-    if (base == 16) {
-        const auto bits = static_cast<std::uint32_t>(negative ? (0x1'0000'0000ull - value) : value);
-        return static_cast<std::int32_t>(bits);
-    }
-    const auto wide =
-        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    return static_cast<std::int32_t>(wide);
 }
 
 bool IsLineBreak(QChar c) {
@@ -809,7 +755,7 @@ class Monkey {
             const bool onShow = p == s.current;
             if (target == page.check) {
                 const std::optional<int> answer = Answer(*page.spec, ps);
-                const std::optional<std::int32_t> given = ReadAnswer(ps.entry.toStdString());
+                const std::optional<std::int32_t> given = quintaro::testing::ReferenceRead(ps.entry.toStdString());
                 e.event = Expectation::Event::Check;
                 e.page = p;
                 e.right = answer && given && *given == *answer;
