@@ -48,7 +48,7 @@ struct LevelRange {
     int high;
 };
 
-struct PageSpec {
+struct PageFacts {
     TaskKind task;
     const char* sheet;
     const char* entry; // none on the prime page
@@ -69,7 +69,7 @@ const std::vector<LevelRange> kAddSubRanges{{0, 10}, {0, 20}, {0, 50}, {0, 100},
 const std::vector<LevelRange> kTimesTables{{1, 10}, {1, 20}};
 
 // clang-format off
-const std::array<PageSpec, 7> kPages{{
+const std::array<PageFacts, 7> kPages{{
     // task                  page         entry    check      reset      yes         no
     //   result     upper      lower      first      second
     {TaskKind::Sum,        "TabSheet1", "Edit1", "Button1",  "Button2",  nullptr,    nullptr,
@@ -103,13 +103,13 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QString kNone = QStringLiteral("noch keine");
 
-QString RightText(const PageSpec& spec) {
-    return spec.task == TaskKind::Prime ? QStringLiteral("RICHTIG!")
+QString RightText(const PageFacts& facts) {
+    return facts.task == TaskKind::Prime ? QStringLiteral("RICHTIG!")
                                         : QStringLiteral("RICHTIG GERECHNET!");
 }
 
-QString WrongText(const PageSpec& spec) {
-    return spec.task == TaskKind::Prime ? QStringLiteral("FALSCH!")
+QString WrongText(const PageFacts& facts) {
+    return facts.task == TaskKind::Prime ? QStringLiteral("FALSCH!")
                                         : QStringLiteral("FALSCH GERECHNET!");
 }
 
@@ -200,7 +200,7 @@ struct WindowState {
 
 // The controls of one page, found by name.
 struct Page {
-    const PageSpec* spec = nullptr;
+    const PageFacts* facts = nullptr;
     QWidget* sheet = nullptr;
     TEdit* entry = nullptr;
     TButton* check = nullptr;
@@ -383,21 +383,21 @@ class Monkey {
   public:
     Monkey(TForm1& window, std::uint64_t seed) : window_(window), seed_(seed) {
         for (int p = 0; p < kPageCount; ++p) {
-            const PageSpec& spec = kPages[static_cast<std::size_t>(p)];
+            const PageFacts& facts = kPages[static_cast<std::size_t>(p)];
             Page& page = pages_[static_cast<std::size_t>(p)];
-            page.spec = &spec;
-            page.sheet = Find<QWidget>(window, spec.sheet);
-            page.entry = spec.entry ? Find<TEdit>(window, spec.entry) : nullptr;
-            page.check = spec.check ? Find<TButton>(window, spec.check) : nullptr;
-            page.reset = Find<TButton>(window, spec.reset);
-            page.yes = spec.yes ? Find<TButton>(window, spec.yes) : nullptr;
-            page.no = spec.no ? Find<TButton>(window, spec.no) : nullptr;
-            page.result = Find<TLabel>(window, spec.result);
-            page.upper = Find<TLabel>(window, spec.upper);
-            page.lower = Find<TLabel>(window, spec.lower);
-            page.first = Find<TLabel>(window, spec.first);
-            page.second = spec.second ? Find<TLabel>(window, spec.second) : nullptr;
-            for (const char* level : spec.levels) {
+            page.facts = &facts;
+            page.sheet = Find<QWidget>(window, facts.sheet);
+            page.entry = facts.entry ? Find<TEdit>(window, facts.entry) : nullptr;
+            page.check = facts.check ? Find<TButton>(window, facts.check) : nullptr;
+            page.reset = Find<TButton>(window, facts.reset);
+            page.yes = facts.yes ? Find<TButton>(window, facts.yes) : nullptr;
+            page.no = facts.no ? Find<TButton>(window, facts.no) : nullptr;
+            page.result = Find<TLabel>(window, facts.result);
+            page.upper = Find<TLabel>(window, facts.upper);
+            page.lower = Find<TLabel>(window, facts.lower);
+            page.first = Find<TLabel>(window, facts.first);
+            page.second = facts.second ? Find<TLabel>(window, facts.second) : nullptr;
+            for (const char* level : facts.levels) {
                 page.levels.append(Find<TRadioButton>(window, level));
             }
         }
@@ -546,13 +546,13 @@ class Monkey {
     }
 
     // The answer to the task on show: the number, or for the prime page 1 for "prime".
-    static std::optional<int> Answer(const PageSpec& spec, const PageState& s) {
+    static std::optional<int> Answer(const PageFacts& facts, const PageState& s) {
         const std::optional<int> a = ShownNumber(s.first);
         const std::optional<int> b = ShownNumber(s.second);
         if (!a) {
             return std::nullopt;
         }
-        switch (spec.task) {
+        switch (facts.task) {
         case TaskKind::Sum:
             return b ? std::optional<int>(*a + *b) : std::nullopt;
         case TaskKind::Difference:
@@ -701,7 +701,7 @@ class Monkey {
         }
         if (roll < 50) {
             const PageState& ps = s.pages[static_cast<std::size_t>(s.current)];
-            const std::optional<int> answer = Answer(*At(s.current).spec, ps);
+            const std::optional<int> answer = Answer(*At(s.current).facts, ps);
             return PasteOf(Dressed(rng, answer.value_or(0)), QStringLiteral("the answer"));
         }
         if (roll < 65) {
@@ -717,7 +717,7 @@ class Monkey {
     Step AnswerPlan(Rng& rng, const WindowState& s) {
         const Page& page = At(s.current);
         const PageState& ps = s.pages[static_cast<std::size_t>(s.current)];
-        const int answer = Answer(*page.spec, ps).value_or(0);
+        const int answer = Answer(*page.facts, ps).value_or(0);
         if (page.entry == nullptr) {
             const bool right = Chance(rng, 90);
             return Click((answer == 1) == right ? page.yes : page.no, {});
@@ -754,7 +754,7 @@ class Monkey {
             const PageState& ps = s.pages[static_cast<std::size_t>(p)];
             const bool onShow = p == s.current;
             if (target == page.check) {
-                const std::optional<int> answer = Answer(*page.spec, ps);
+                const std::optional<int> answer = Answer(*page.facts, ps);
                 const std::optional<std::int32_t> given = quintaro::testing::ReferenceRead(ps.entry.toStdString());
                 e.event = Expectation::Event::Check;
                 e.page = p;
@@ -763,7 +763,7 @@ class Monkey {
             } else if (target == page.yes || target == page.no) {
                 e.event = Expectation::Event::Check;
                 e.page = p;
-                e.right = Answer(*page.spec, ps) == std::optional<int>(target == page.yes ? 1 : 0);
+                e.right = Answer(*page.facts, ps) == std::optional<int>(target == page.yes ? 1 : 0);
                 e.focus = onShow ? target : nullptr;
             } else if (target == page.reset) {
                 e.event = Expectation::Event::Reset;
@@ -923,7 +923,7 @@ class Monkey {
         using Event = Expectation::Event;
         for (int p = 0; p < kPageCount; ++p) {
             const Page& page = At(p);
-            const QString name = QString::fromLatin1(page.spec->sheet);
+            const QString name = QString::fromLatin1(page.facts->sheet);
             const PageState& b = before.pages[static_cast<std::size_t>(p)];
             const PageState& a = after.pages[static_cast<std::size_t>(p)];
             const bool here = p == e.page;
@@ -988,7 +988,7 @@ class Monkey {
                              a.resultShown ? QStringLiteral("shown") : QStringLiteral("hidden"));
                 }
             } else if (e.event == Event::Check) {
-                const QString text = e.right ? RightText(*page.spec) : WrongText(*page.spec);
+                const QString text = e.right ? RightText(*page.facts) : WrongText(*page.facts);
                 const QColor colour = e.right ? kGreen : kRed;
                 if (!a.resultShown || a.result != text || a.resultColour != colour) {
                     return QStringLiteral("%1: a %2 answer shows \"%3\" in %4, %5")
@@ -1073,8 +1073,8 @@ class Monkey {
         }
         for (int p = 0; p < kPageCount; ++p) {
             const Page& page = At(p);
-            const PageSpec& spec = *page.spec;
-            const QString name = QString::fromLatin1(spec.sheet);
+            const PageFacts& facts = *page.facts;
+            const QString name = QString::fromLatin1(facts.sheet);
             const PageState& ps = s.pages[static_cast<std::size_t>(p)];
 
             for (const QString& counter : {ps.upper, ps.lower}) {
@@ -1087,15 +1087,15 @@ class Monkey {
                 return QStringLiteral("%1: %2 level buttons checked")
                     .arg(name, ps.checked == -1 ? QStringLiteral("no") : QStringLiteral("several"));
             }
-            if (QString problem = TaskProblem(spec, ps); !problem.isEmpty()) {
+            if (QString problem = TaskProblem(facts, ps); !problem.isEmpty()) {
                 return QStringLiteral("%1: the task %2 %3 at level %4: %5")
                     .arg(name, ps.first, ps.second)
                     .arg(ps.checked + 1)
                     .arg(problem);
             }
             if (ps.resultShown) {
-                const bool right = ps.result == RightText(spec) && ps.resultColour == kGreen;
-                const bool wrong = ps.result == WrongText(spec) && ps.resultColour == kRed;
+                const bool right = ps.result == RightText(facts) && ps.resultColour == kGreen;
+                const bool wrong = ps.result == WrongText(facts) && ps.resultColour == kRed;
                 if (!right && !wrong) {
                     return QStringLiteral("%1: the result label shows \"%2\" in %3")
                         .arg(name, ps.result, ps.resultColour.name());
@@ -1125,16 +1125,16 @@ class Monkey {
         return last.size() == text.size() && last.constData() == text.constData();
     }
 
-    static QString TaskProblem(const PageSpec& spec, const PageState& ps) {
-        const LevelRange range = spec.ranges[static_cast<std::size_t>(ps.checked)];
+    static QString TaskProblem(const PageFacts& facts, const PageState& ps) {
+        const LevelRange range = facts.ranges[static_cast<std::size_t>(ps.checked)];
         const std::optional<int> a = ShownNumber(ps.first);
         const std::optional<int> b = ShownNumber(ps.second);
-        const bool twoNumbers = spec.second != nullptr;
+        const bool twoNumbers = facts.second != nullptr;
         if (!a || (twoNumbers && !b) || (!twoNumbers && !ps.second.isEmpty())) {
             return QStringLiteral("is not written as plain numbers");
         }
         const auto within = [&](int v) { return v >= range.low && v <= range.high; };
-        switch (spec.task) {
+        switch (facts.task) {
         case TaskKind::Sum:
         case TaskKind::Product:
             return within(*a) && within(*b) ? QString() : QStringLiteral("a number out of range");
