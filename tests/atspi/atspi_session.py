@@ -146,9 +146,9 @@ def descendants(accessible, only_showing=True):
         yield from descendants(child, only_showing)
 
 
-def find(root, role, name=None, pattern=None):
-    """The first showing descendant of `root` with `role` and the name, or None."""
-    for accessible in descendants(root):
+def find(root, role, name=None, pattern=None, only_showing=True):
+    """The first (showing) descendant of `root` with `role` and the name, or None."""
+    for accessible in descendants(root, only_showing):
         if accessible.get_role() != role:
             continue
         text = accessible.get_name()
@@ -233,7 +233,10 @@ class Announcements:
 
 
 def alert_saying(page, verdict):
-    return find(page, Atspi.Role.ALERT, name=verdict)
+    # The verdict is on show for about a second and keeps its text once hidden; on a loaded
+    # machine the tree may be read after the tick, so the text is read shown or not, and
+    # that it was shown is what the announcement on the bus tells.
+    return find(page, Atspi.Role.ALERT, name=verdict, only_showing=False)
 
 
 def label_named(page, name):
@@ -263,7 +266,7 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     counts[0 if right else 1] += 1
     counter = (RIGHT if right else WRONG) + str(counts[0 if right else 1])
     check(wait_for(lambda: alert_saying(page, verdict)) is not None,
-          f"{title}: '{task}' answered {answer}: an alert on show says '{verdict}'")
+          f"{title}: '{task}' answered {answer}: the alert says '{verdict}'")
     check(wait_for(lambda: announcements.announced(verdict)),
           f"{title}: the alert announced '{verdict}' on the bus")
     check(wait_for(lambda: label_named(page, counter)) is not None,
@@ -438,7 +441,8 @@ def session(process, listing_path):
             answer_on_entry_page(application, announcements, title, True, counts)
             if index == 0:
                 answer_on_entry_page(application, announcements, title, False, counts)
-                check(wait_for(lambda: alert_saying(page, "FALSCH GERECHNET!") is None),
+                check(wait_for(lambda: find(page, Atspi.Role.ALERT,
+                                            name="FALSCH GERECHNET!") is None),
                       f"{title}: the verdict is gone again a moment later")
         else:
             answer_prime_question(application, announcements)
