@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
-from x11session import Session  # noqa: E402
+from x11session import Session, private_home  # noqa: E402
 
 TITLE = "Quintaro"
 
@@ -64,12 +64,7 @@ def main():
 
     session = Session()
     with tempfile.TemporaryDirectory() as home:
-        runtime = os.path.join(home, "runtime")
-        os.mkdir(runtime, 0o700)
-        environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
-                           XDG_CONFIG_HOME=os.path.join(home, "config"),
-                           XDG_DATA_HOME=os.path.join(home, "data"),
-                           XDG_CACHE_HOME=os.path.join(home, "cache"))
+        environment = private_home(home)
         process = subprocess.Popen(command, env=environment)
         try:
             window = session.find_window(TITLE, timeout=30)

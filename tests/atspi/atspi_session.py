@@ -29,7 +29,7 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from x11session import Session  # noqa: E402
+from x11session import Session, private_home  # noqa: E402
 
 TABS = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
         "Quadratzahlen", "Primzahlen"]
@@ -380,12 +380,9 @@ def open_next_page(application, title):
 def run(program, listing_path):
     require(accessibility_bus_works(), "org.a11y.Bus answers in the private D-Bus session")
     with tempfile.TemporaryDirectory() as home:
-        runtime = os.path.join(home, "runtime")
-        os.mkdir(runtime, 0o700)
-        environment = dict(os.environ, HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_ACCESSIBILITY="1", XDG_CONFIG_HOME=os.path.join(home, "config"),
-                           XDG_DATA_HOME=os.path.join(home, "data"),
-                           XDG_CACHE_HOME=os.path.join(home, "cache"))
+        # The runtime folder stays the D-Bus session's own (run-atspi-test.sh makes it).
+        environment = dict(private_home(home, runtime=False), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_ACCESSIBILITY="1")
         process = subprocess.Popen([program], env=environment)
         try:
             session(process, listing_path)

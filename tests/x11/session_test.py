@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from x11session import Session
+from x11session import Session, private_home
 
 # The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the
 # window itself.
@@ -38,12 +38,7 @@ def files_below(folder):
 def run_once(program, dpi, arguments, answer_before_close):
     session = Session()
     with tempfile.TemporaryDirectory() as home:
-        runtime = os.path.join(home, "runtime")
-        os.mkdir(runtime, 0o700)
-        environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
-                           XDG_CONFIG_HOME=os.path.join(home, "config"),
-                           XDG_DATA_HOME=os.path.join(home, "data"),
-                           XDG_CACHE_HOME=os.path.join(home, "cache"))
+        environment = private_home(home)
         process = subprocess.Popen([program, *arguments], env=environment)
         try:
             window = session.find_window("Quintaro", timeout=30)

@@ -10,6 +10,20 @@ import zlib
 from Xlib import X, Xatom, display, protocol
 
 
+def private_home(home, runtime=True):
+    """The environment for a program whose HOME and XDG folders lie in `home`, so that it
+    reads and writes nothing of the machine's own; with `runtime`, its XDG_RUNTIME_DIR too."""
+    environment = dict(os.environ, HOME=home,
+                       XDG_CONFIG_HOME=os.path.join(home, "config"),
+                       XDG_DATA_HOME=os.path.join(home, "data"),
+                       XDG_CACHE_HOME=os.path.join(home, "cache"))
+    if runtime:
+        folder = os.path.join(home, "runtime")
+        os.makedirs(folder, 0o700, exist_ok=True)
+        environment["XDG_RUNTIME_DIR"] = folder
+    return environment
+
+
 class Session:
     def __init__(self):
         self.display = display.Display()
