@@ -99,14 +99,17 @@ void BM_CheckWrong(benchmark::State& state) {
         [] { QTest::keyClick(Get<TEdit>("Edit1"), Qt::Key_Return); });
 }
 
+// The first or second level button of "Addition", whichever is not checked.
+TRadioButton* OtherAdditionLevel() {
+    auto* first = Get<TRadioButton>("RadioButton1");
+    return first->isChecked() ? Get<TRadioButton>("RadioButton2") : first;
+}
+
 void BM_LevelChange(benchmark::State& state) {
     TRadioButton* next = nullptr;
     Respond(
         state,
-        [&] {
-            auto* first = Get<TRadioButton>("RadioButton1");
-            next = first->isChecked() ? Get<TRadioButton>("RadioButton2") : first;
-        },
+        [&] { next = OtherAdditionLevel(); },
         [&] { QTest::mouseClick(next, Qt::LeftButton); });
 }
 
@@ -116,10 +119,7 @@ void BM_LevelChangeFromCode(benchmark::State& state) {
     TRadioButton* next = nullptr;
     Respond(
         state,
-        [&] {
-            auto* first = Get<TRadioButton>("RadioButton1");
-            next = first->isChecked() ? Get<TRadioButton>("RadioButton2") : first;
-        },
+        [&] { next = OtherAdditionLevel(); },
         [&] { next->setChecked(true); });
 }
 
