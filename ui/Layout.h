@@ -36,6 +36,5 @@ struct ControlRow {
 // The window's client area at 120 pixels per inch.
 inline constexpr int kDesignClientWidth = 847;
 inline constexpr int kDesignClientHeight = 456;
-inline constexpr int kDesignPixelsPerInch = 120;
 
 std::span<const ControlRow> LayoutRows();

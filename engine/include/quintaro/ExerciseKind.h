@@ -18,9 +18,6 @@ inline constexpr std::array<ExerciseKind, kExerciseCount> kAllExercises{
 
 constexpr std::size_t IndexOf(ExerciseKind kind) { return static_cast<std::size_t>(kind); }
 
-// True for the six exercises whose answer is typed as a number.
-constexpr bool IsAnswerExercise(ExerciseKind kind) { return kind != ExerciseKind::Prim; }
-
 // Whether the task shows a second number (the four two-number pages).
 constexpr bool HasSecondOperand(ExerciseKind kind) {
     switch (kind) {
