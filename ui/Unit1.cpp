@@ -329,7 +329,7 @@ int TForm1::SelectedLevel(const Page& page) {
 void TForm1::FocusIfPossible(QWidget* control) {
     // Only a control whose whole chain of parents is on show and enabled can take the focus;
     // the entry field of a page that is not on show cannot.
-    if (control->isVisible() && control->isEnabled() && control->window()->isVisible()) {
+    if (control->isVisible() && control->isEnabled()) {
         control->setFocus(Qt::OtherFocusReason);
     }
 }
