@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 TRadioButton::TRadioButton(const QString& caption, QWidget* parent)
-    : QRadioButton(caption, parent) {
+    : DeferredRepaint(caption, parent) {
     setAutoExclusive(true);
     setStyle(LevelButtonStyle::Instance());
     UpdateTabStop();
@@ -41,7 +41,7 @@ void TRadioButton::keyPressEvent(QKeyEvent* event) {
         step = -1;
         break;
     default:
-        QRadioButton::keyPressEvent(event);
+        DeferredRepaint::keyPressEvent(event);
         return;
     }
     const QList<TRadioButton*> group = Group();
