@@ -18,6 +18,14 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A control's rectangle mapped by its edges: the width and height follow from the mapped
+// right and bottom edges, not from mapping the width and height themselves.
+template <class Scale> QRect MapEdges(const QRect& rect, Scale s) {
+    const int left = s(rect.x());
+    const int top = s(rect.y());
+    return {left, top, s(rect.x() + rect.width()) - left, s(rect.y() + rect.height()) - top};
+}
+
 struct TabStop {
     int order;
     QWidget* control;
@@ -26,13 +34,19 @@ struct TabStop {
 
 } // namespace
 
-void TForm1::BuildLayout() {
+void TForm1::BuildLayout(int pixelsPerInch) {
+    // Below 96 pixels per inch the layout keeps the values of the table.
+    const int target = pixelsPerInch < 96 ? kDesignPixelsPerInch : pixelsPerInch;
+    const auto s = [&](int value) { return ScaleValue(value, target, kDesignPixelsPerInch); };
+    const auto fontOf = [&](FontRole role) { return MakeFont(role, s(DesignPixelHeight(role))); };
+    setFont(fontOf(FontRole::Window));
+
     std::vector<std::pair<QWidget*, TabStop>> stops;
     for (const ControlRow& row : LayoutRows()) {
         const QString name = Text(row.name);
         QWidget* parent = row.parent.empty() ? this : controls_.value(Text(row.parent));
         Q_ASSERT(parent != nullptr);
-        const QRect rect(row.left, row.top, row.width, row.height);
+        const QRect rect = MapEdges(QRect(row.left, row.top, row.width, row.height), s);
         QWidget* control = nullptr;
         switch (row.kind) {
         case ControlKind::PageControl:
@@ -47,12 +61,12 @@ void TForm1::BuildLayout() {
         }
         case ControlKind::Label: {
             auto* label = new TLabel(Text(row.text), row.anchor, parent);
-            label->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
+            label->setFont(fontOf(row.font));
             if (row.font == FontRole::GreenCounter || row.font == FontRole::RedCounter) {
                 label->SetTextColor(row.font == FontRole::GreenCounter ? clGreen : clRed);
             }
-            label->PlaceAt(row.anchor == TLabel::Anchor::Right ? row.left + row.width : row.left,
-                           row.top);
+            label->PlaceAt(s(row.anchor == TLabel::Anchor::Right ? row.left + row.width : row.left),
+                           s(row.top));
             control = label;
             break;
         }
@@ -81,7 +95,7 @@ void TForm1::BuildLayout() {
         }
         case ControlKind::Edit: {
             auto* edit = new TEdit(parent);
-            edit->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
+            edit->setFont(fontOf(row.font));
             if (row.onKeyPress != nullptr) {
                 edit->OnKeyPress = [this, edit, handler = row.onKeyPress](char16_t& key) {
                     (this->*handler)(edit, key);
@@ -138,7 +152,8 @@ void TForm1::BuildLayout() {
         }
     }
     pageControl_->setCurrentWidget(Control("TabSheet7"));
-    setFixedSize(kDesignClientWidth, kDesignClientHeight);
+    setFixedSize(s(kDesignClientWidth), s(kDesignClientHeight));
+    pixelsPerInch_ = target;
 }
 
 void TForm1::ChangeResolution(int target) {
@@ -174,11 +189,7 @@ void TForm1::ChangeResolution(int target) {
             label->PlaceAt(s(label->anchorX()), s(label->y()));
             continue;
         }
-        const QRect g = control->geometry();
-        const int left = s(g.x());
-        const int top = s(g.y());
-        control->setGeometry(left, top, s(g.x() + g.width()) - left,
-                             s(g.y() + g.height()) - top);
+        control->setGeometry(MapEdges(control->geometry(), s));
     }
     setFixedSize(s(width()), s(height()));
     pixelsPerInch_ = target;

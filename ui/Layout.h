@@ -33,7 +33,8 @@ struct ControlRow {
     KeyPressHandler onKeyPress;
 };
 
-// The window's client area at 120 pixels per inch.
+// The resolution the table's values are given at, and the window's client area there.
+inline constexpr int kDesignPixelsPerInch = 120;
 inline constexpr int kDesignClientWidth = 847;
 inline constexpr int kDesignClientHeight = 456;
 

@@ -62,21 +62,21 @@ TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::mo
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Quintaro"));
-    setFont(MakeFont(FontRole::Window, DesignPixelHeight(FontRole::Window)));
     // The background is the colour of three-dimensional faces; the pages inherit it.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
     setAutoFillBackground(true);
 
-    BuildLayout();
+    // The controls are made at the scale of the screen the window will open on, which gives
+    // them the values that scaling the table's afterwards would, without loading and
+    // measuring every font twice. From then on the window follows its screen.
+    create();
+    BuildLayout(qRound(windowHandle()->screen()->logicalDotsPerInch()));
     BuildPages();
     timer_ = new TTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->OnTimer = [this] { Timer1Timer(timer_); };
-
-    // Scale to the screen the window will open on, and follow it from then on.
-    create();
     FollowScreen(windowHandle()->screen());
     connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
         FollowScreen(screen);
@@ -84,7 +84,6 @@ TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::mo
             ChangeResolution(qRound(screen->logicalDotsPerInch()));
         }
     });
-    ChangeResolution(qRound(windowHandle()->screen()->logicalDotsPerInch()));
 
     FormCreate(this);
 }

@@ -3,6 +3,7 @@
 // level buttons and tally. The handlers decide nothing: they read the page's controls, call
 // the engine and write back what it returned.
 
+#include "Layout.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TLabel.h"
@@ -91,7 +92,8 @@ private:
         QString wrongText;
     };
 
-    void BuildLayout();
+    // Makes the controls from the layout table, scaled to `pixelsPerInch`.
+    void BuildLayout(int pixelsPerInch);
     void BuildPages();
     void FollowScreen(QScreen* screen);
     Page& PageOf(quintaro::ExerciseKind kind) { return pages_[quintaro::IndexOf(kind)]; }
@@ -113,7 +115,7 @@ private:
     TPageControl* pageControl_ = nullptr;
     TTimer* timer_ = nullptr;
     std::array<Page, quintaro::kExerciseCount> pages_{};
-    int pixelsPerInch_ = 120;
+    int pixelsPerInch_ = kDesignPixelsPerInch;
     QMetaObject::Connection screenConnection_;
 };
 

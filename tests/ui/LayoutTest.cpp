@@ -986,6 +986,28 @@ class LayoutTest : public QObject {
         }
     }
 
+    // A window that opens on a screen below 96 pixels per inch keeps the values of the table.
+    void opensAtTheDesignValuesBelowNinetySix_data() {
+        QTest::addColumn<int>("screenDpi");
+        QTest::newRow("72 dpi") << 72;
+        QTest::newRow("95 dpi") << 95;
+    }
+
+    void opensAtTheDesignValuesBelowNinetySix() {
+        QFETCH(int, screenDpi);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(SetScreenConfiguration(
+            WithScreenDpi(ScreenConfiguration(), screen->name(), screenDpi)));
+        QTRY_COMPARE(DpiOf(screen), screenDpi);
+
+        auto started = Start();
+        TForm1& window = *started.window;
+        QCOMPARE(window.PixelsPerInch(), 120);
+        QCOMPARE(window.size(), QSize(847, 456));
+        const QStringList differences = LayoutDifferences(window, DesignLayout());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
+
     // The screen's resolution changes while the window is open; each change maps the values
     // as they are then. A change below 96 leaves everything where it was.
     void followsResolutionChangesOfItsScreen() {
