@@ -29,13 +29,14 @@ if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
 fi
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_TESTING=OFF
-cmake --build "$build_dir" --target quintaro engine_bench window_bench bare_window \
+cmake --build "$build_dir" --target quintaro engine_bench window_bench bare_window startup_steps \
       --parallel "$(nproc)"
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
 quintaro=$(program quintaro)
 engine=$(program engine_bench)
 window=$(program window_bench)
 bare=$(program bare_window)
+steps=$(program startup_steps)
 
 rel() { realpath --relative-to="$repo" "$1"; }
 results=$build_dir/bench-results
@@ -45,6 +46,7 @@ commands=(
     "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
     "bench/startup.sh $(rel "$quintaro") $(rel "$bare") $runs"
+    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps")   # $runs times"
 )
 
 echo "== engine operations"
@@ -55,6 +57,10 @@ QT_QPA_PLATFORM="offscreen:configfile=$screen" \
     "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json
 echo "== start-up"
 "$here/startup.sh" "$quintaro" "$bare" "$runs" "$results/startup.json"
+echo "== start-up step by step"
+"$repo/tests/x11/with-xvfb.sh" -dpi 120 bash -c \
+    'for ((run = 0; run < $2; ++run)); do "$1"; done' steps "$steps" "$runs" \
+    >"$results/steps.jsonl"
 
 mkdir -p "$repo/docs"
 /usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \

@@ -10,6 +10,7 @@ the figures.
 import json
 import os
 import platform
+import statistics
 import subprocess
 import sys
 
@@ -93,6 +94,20 @@ def startup_tables(results):
     return rows
 
 
+def steps_table(results):
+    runs = [json.loads(line)["steps"]
+            for line in open(os.path.join(results, "steps.jsonl")) if line.strip()]
+    rows = [f"`bench/startup_steps`, the program's own start with a mark after each step, "
+            f"under the same Xvfb; medians of {len(runs)} starts, times from the beginning of "
+            "`main`:", "",
+            "| step | time after it, ms | resident memory after it, MiB |", "|---|---:|---:|"]
+    for index, step in enumerate(runs[0]):
+        ms = statistics.median(run[index]["ms"] for run in runs)
+        rss = statistics.median(run[index]["rss_mib"] for run in runs)
+        rows.append(f"| {step['step']} | {ms:.1f} | {rss:.1f} |")
+    return rows
+
+
 def main():
     results, notes, commands = sys.argv[1], sys.argv[2], sys.argv[3:]
     out = ["# Performance", "",
@@ -122,7 +137,7 @@ def main():
             "window of the same size; \"Bare with text\" is the same window showing one line in "
             "a label. Goal: at most 1.10 against the bare window.", ""]
     out += startup_tables(results)
-    out += [""]
+    out += [""] + steps_table(results) + [""]
     with open(notes) as text:
         out += [text.read().rstrip()]
     print("\n".join(out))
