@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 template <class Button> class DeferredRepaint : public Button {
 public:
@@ -29,10 +30,13 @@ protected:
 
 private:
     template <class Handle> void PaintLater(Handle handle) {
+        const QPointer<QWidget> alive(this); // a handler may close what holds the button
         this->setUpdatesEnabled(false);
         handle();
-        // Asks for the whole button to be painted; where a parent holds painting off, the
-        // button paints once the parent allows it again.
-        this->setUpdatesEnabled(true);
+        if (alive) {
+            // Asks for the whole button to be painted; where a parent holds painting off,
+            // the button paints once the parent allows it again.
+            this->setUpdatesEnabled(true);
+        }
     }
 };
