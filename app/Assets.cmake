@@ -40,6 +40,21 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+# The window icon's sizes as Qt resources, :/icons/quintaro-<size>.png; the program's start
+# reads them (the window tests that start as the program does take them too).
+function(quintaro_add_window_icon target)
+    set(app_id "de.quintaro.Quintaro")
+    set(icons "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons")
+    set(icon_files "")
+    foreach(size IN ITEMS 16 24 32 48 64 128 256)
+        set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
+        set_source_files_properties("${png}" TARGET_DIRECTORY ${target}
+                                    PROPERTIES QT_RESOURCE_ALIAS "quintaro-${size}.png")
+        list(APPEND icon_files "${png}")
+    endforeach()
+    qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
+endfunction()
+
 function(quintaro_add_assets target)
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
@@ -50,13 +65,7 @@ function(quintaro_add_assets target)
     set(icons "${assets}/icons")
 
     # 1. The window icon as Qt resources.
-    set(icon_files "")
-    foreach(size IN LISTS sizes)
-        set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
-        set_source_files_properties("${png}" PROPERTIES QT_RESOURCE_ALIAS "quintaro-${size}.png")
-        list(APPEND icon_files "${png}")
-    endforeach()
-    qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
+    quintaro_add_window_icon(${target})
 
     # 2. Windows resources. quintaro.rc names quintaro.ico and quintaro.manifest without a
     #    folder, so the resource compiler gets windows/ as include folder. The manifest is

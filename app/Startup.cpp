@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "PngImage.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -18,7 +20,7 @@ void PresentApplication() {
     QApplication::setDesktopFileName(QStringLiteral("de.quintaro.Quintaro"));
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/quintaro-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(ReadPng(QStringLiteral(":/icons/quintaro-%1.png").arg(size)));
     }
     QApplication::setWindowIcon(icon);
 }

@@ -1,5 +1,7 @@
 #include "Containers.h"
 
+#include "LevelFrameStyle.h"
+
 #include <QTabBar>
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
@@ -11,6 +13,7 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
     setFocusPolicy(Qt::NoFocus);
+    setStyle(LevelFrameStyle::Instance());
 }
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {

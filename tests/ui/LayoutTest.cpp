@@ -13,6 +13,7 @@
 #include "Containers.h"
 #include "ScriptedRandom.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -1252,6 +1253,28 @@ class LayoutTest : public QObject {
         }
         QCOMPARE(visited, expected);
         QVERIFY(button->isChecked());
+    }
+
+    // -----------------------------------------------------------------------------------
+    // Level frames
+
+    // The level frames draw their frame from the style's own picture, read without a format
+    // guess; each looks exactly like a group box that the style draws itself, with the same
+    // title, font, colours and size.
+    void levelFramesLookAsTheStyleDrawsThem() {
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto started = Start();
+        const QList<TRadioGroup*> frames = started.window->findChildren<TRadioGroup*>();
+        QCOMPARE(frames.size(), 7);
+        for (TRadioGroup* frame : frames) {
+            QGroupBox twin(frame->title());
+            twin.setFont(frame->font());
+            twin.setPalette(frame->palette());
+            twin.resize(frame->size());
+            const QImage own = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage styles = twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(own == styles, qPrintable(frame->objectName() + QStringLiteral(" differs")));
+        }
     }
 
     // -----------------------------------------------------------------------------------

@@ -72,6 +72,28 @@ private Q_SLOTS:
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
     }
 
+    // Its icons and the level frames' picture are PNG, which Qt reads itself: bringing up and
+    // painting every page loads none of the image-format plugins (GIF, ICO, JPEG, ...).
+    void loadsNoImageFormatPlugin() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly)) {
+            QSKIP("this system does not list the libraries a process has loaded");
+        }
+        auto window = ShowWindow();
+        for (int page = 0; page < window->PageControl1()->count(); ++page) {
+            ClickTab(*window, page);
+            (void)window->grab(); // draws the page now
+        }
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QStringList plugins;
+        for (const QString& line : QString::fromLocal8Bit(maps.readAll()).split(u'\n')) {
+            if (line.contains(QStringLiteral("/imageformats/"))) {
+                plugins << line;
+            }
+        }
+        QVERIFY2(plugins.isEmpty(), qPrintable(plugins.join(u'\n')));
+    }
+
     void cannotBeResizedOrMaximised() {
         auto window = ShowWindow();
         QCOMPARE(window->minimumSize(), window->size());
