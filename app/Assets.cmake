@@ -17,11 +17,8 @@
 #        :/icons/quintaro-128.png
 #        :/icons/quintaro-256.png
 #
-#    each a square picture of the size in its name. The window makes its window icon from them:
-#
-#        QIcon icon;
-#        for (int size : {16, 24, 32, 48, 64, 128, 256})
-#            icon.addFile(QStringLiteral(":/icons/quintaro-%1.png").arg(size), QSize(size, size));
+#    each a square picture of the size in its name. The program makes its window icon from
+#    them (PresentApplication in app/Startup.cpp).
 #
 # 2. On Windows it adds windows/quintaro.rc to <target>: icon, version information and manifest.
 #
@@ -40,13 +37,16 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+# The sizes the icon is drawn in (app/Startup.cpp gives the window the same ones).
+set(QUINTARO_ICON_SIZES 16 24 32 48 64 128 256 CACHE INTERNAL "sizes of the icon, in pixels")
+
 # The window icon's sizes as Qt resources, :/icons/quintaro-<size>.png; the program's start
 # reads them (the window tests that start as the program does take them too).
 function(quintaro_add_window_icon target)
     set(app_id "de.quintaro.Quintaro")
     set(icons "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons")
     set(icon_files "")
-    foreach(size IN ITEMS 16 24 32 48 64 128 256)
+    foreach(size IN LISTS QUINTARO_ICON_SIZES)
         set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
         set_source_files_properties("${png}" TARGET_DIRECTORY ${target}
                                     PROPERTIES QT_RESOURCE_ALIAS "quintaro-${size}.png")
@@ -60,7 +60,6 @@ function(quintaro_add_assets target)
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
     endif()
     set(app_id "de.quintaro.Quintaro")
-    set(sizes 16 24 32 48 64 128 256)
     set(assets "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
     set(icons "${assets}/icons")
 
@@ -88,7 +87,7 @@ function(quintaro_add_assets target)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${assets}/desktop/${app_id}.metainfo.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-    foreach(size IN LISTS sizes)
+    foreach(size IN LISTS QUINTARO_ICON_SIZES)
         install(FILES "${icons}/hicolor/${size}x${size}/apps/${app_id}.png"
                 DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
     endforeach()

@@ -58,9 +58,10 @@ QT_QPA_PLATFORM="offscreen:configfile=$screen" \
 echo "== start-up"
 "$here/startup.sh" "$quintaro" "$bare" "$runs" "$results/startup.json"
 echo "== start-up step by step"
+# One warm-up start, then the measured ones; a start that fails leaves no line.
 "$repo/tests/x11/with-xvfb.sh" -dpi 120 bash -c \
-    'for ((run = 0; run < $2; ++run)); do "$1"; done' steps "$steps" "$runs" \
-    >"$results/steps.jsonl"
+    '"$1" >/dev/null || true; for ((run = 0; run < $2; ++run)); do "$1" || true; done' \
+    steps "$steps" "$runs" >"$results/steps.jsonl"
 
 mkdir -p "$repo/docs"
 /usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \

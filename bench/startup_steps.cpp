@@ -19,7 +19,7 @@
 
 namespace {
 
-const auto started = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point started; // set as main begins
 
 struct Step {
     const char* name;
@@ -66,6 +66,7 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    started = std::chrono::steady_clock::now();
     PrepareEnvironment();
     QApplication application(argc, argv);
     Mark("QApplication made");

@@ -95,13 +95,21 @@ def startup_tables(results):
 
 
 def steps_table(results):
-    runs = [json.loads(line)["steps"]
-            for line in open(os.path.join(results, "steps.jsonl")) if line.strip()]
+    runs = []
+    for line in open(os.path.join(results, "steps.jsonl")):
+        try:
+            runs.append(json.loads(line)["steps"])
+        except (ValueError, KeyError):
+            continue  # a start that failed or was cut short
+    names = max((tuple(step["step"] for step in run) for run in runs), key=len, default=())
+    runs = [run for run in runs if tuple(step["step"] for step in run) == names]
+    if not runs:
+        return ["`bench/startup_steps` gave no complete start."]
     rows = [f"`bench/startup_steps`, the program's own start with a mark after each step, "
-            f"under the same Xvfb; medians of {len(runs)} starts, times from the beginning of "
-            "`main`:", "",
+            f"under the same Xvfb; medians of {len(runs)} starts after one warm-up start, times "
+            "from the beginning of `main`:", "",
             "| step | time after it, ms | resident memory after it, MiB |", "|---|---:|---:|"]
-    for index, step in enumerate(runs[0]):
+    for index, step in enumerate(runs[0]):  # every run has the same steps
         ms = statistics.median(run[index]["ms"] for run in runs)
         rss = statistics.median(run[index]["rss_mib"] for run in runs)
         rows.append(f"| {step['step']} | {ms:.1f} | {rss:.1f} |")

@@ -15,21 +15,35 @@ public:
     using Button::Button;
 
 protected:
+    // Only what makes the button paint at once is wrapped: the left mouse button, and Space,
+    // Select and Escape without auto-repeat. Dragging off a held button and back still paints
+    // at once; nothing waits for that.
     void mousePressEvent(QMouseEvent* event) override {
-        PaintLater([&] { Button::mousePressEvent(event); });
+        PaintLaterIf(event->button() == Qt::LeftButton, [&] { Button::mousePressEvent(event); });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        PaintLater([&] { Button::mouseReleaseEvent(event); });
+        PaintLaterIf(event->button() == Qt::LeftButton, [&] { Button::mouseReleaseEvent(event); });
     }
     void keyPressEvent(QKeyEvent* event) override {
-        PaintLater([&] { Button::keyPressEvent(event); });
+        PaintLaterIf(PressesOrReleases(event), [&] { Button::keyPressEvent(event); });
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        PaintLater([&] { Button::keyReleaseEvent(event); });
+        PaintLaterIf(PressesOrReleases(event), [&] { Button::keyReleaseEvent(event); });
     }
 
 private:
-    template <class Handle> void PaintLater(Handle handle) {
+    static bool PressesOrReleases(const QKeyEvent* event) {
+        const int key = event->key();
+        return !event->isAutoRepeat() &&
+               (key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Escape);
+    }
+
+    template <class Handle> void PaintLaterIf(bool wanted, Handle handle) {
+        // A button whose painting was switched off on purpose is left as it is.
+        if (!wanted || this->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+            handle();
+            return;
+        }
         const QPointer<QWidget> alive(this); // a handler may close what holds the button
         this->setUpdatesEnabled(false);
         handle();

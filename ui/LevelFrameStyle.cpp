@@ -3,6 +3,7 @@
 #include "PngImage.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
@@ -34,14 +35,18 @@ LevelFrameStyle::LevelFrameStyle()
 
 void LevelFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const {
-    if (element != PE_FrameGroupBox || !fusion_ || frame_.isNull()) {
+    if (element != PE_FrameGroupBox || !DrawsFrameItself()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // A level frame always has a title: the frame starts below the taller of the title and
-    // a radio mark.
-    const int titleHeight = std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
-                                     option->fontMetrics.height());
+    // The frame starts below the taller of the title and a check mark; a frame without title
+    // or check mark leaves only the gap.
+    const auto* box = qobject_cast<const QGroupBox*>(widget);
+    const bool untitled = box != nullptr && !box->isCheckable() && box->title().isEmpty();
+    const int titleHeight = untitled
+                                ? 0
+                                : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                           option->fontMetrics.height());
     const QRect frame = option->rect.adjusted(0, titleHeight + kFusionTitleGap, 0, 0);
     qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), frame_);
 }

@@ -13,6 +13,10 @@ public:
     // One style for every level frame; it lives as long as the application.
     static LevelFrameStyle* Instance();
 
+    // True where the style is Fusion and its frame picture could be read: the frames are then
+    // drawn here, otherwise by the style itself.
+    bool DrawsFrameItself() const { return fusion_ && !frame_.isNull(); }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
 

@@ -733,6 +733,8 @@ private Q_SLOTS:
         QTest::newRow("level button held down by Space") << 2 << "RadioButton11" << "Space" << true;
         QTest::newRow("zurücksetzen clicked: down and up") << 0 << "Button2" << "click" << false;
         QTest::newRow("überprüfen held down by the mouse") << 0 << "Button1" << "press" << true;
+        // Enter presses a push button through click(), which has never painted at once; the
+        // row keeps it that way.
         QTest::newRow("Enter on überprüfen, which hands the focus to the entry field")
             << 0 << "Button1" << "Enter" << true;
         QTest::newRow("JA held down by Space") << 6 << "Button14" << "Space" << true;
@@ -798,6 +800,19 @@ private Q_SLOTS:
         QVERIFY(button->updatesEnabled());
         QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
         QVERIFY(OnScreen(*window, button) != before);
+    }
+
+    // A button whose own painting was switched off stays off through a click and a key press.
+    void buttonWithPaintingSwitchedOffStaysOff() {
+        auto window = ShowScriptedWindow();
+        for (const char* name : {"RadioButton2", "Button2"}) {
+            auto* button = Find<QAbstractButton>(*window, name);
+            button->setUpdatesEnabled(false);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::keyClick(button, Qt::Key_Space);
+            QVERIFY2(!button->updatesEnabled(), name);
+            button->setUpdatesEnabled(true);
+        }
     }
 
     // ---- The verdict timer --------------------------------------------------------------

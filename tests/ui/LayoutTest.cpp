@@ -11,6 +11,7 @@
 #include "WindowTesting.h"
 
 #include "Containers.h"
+#include "LevelFrameStyle.h"
 #include "ScriptedRandom.h"
 
 #include <QGroupBox>
@@ -1260,20 +1261,28 @@ class LayoutTest : public QObject {
 
     // The level frames draw their frame from the style's own picture, read without a format
     // guess; each looks exactly like a group box that the style draws itself, with the same
-    // title, font, colours and size.
+    // title, font, colours and size. So does a frame without a title, which the window has
+    // none of, drawn with a smaller margin above.
     void levelFramesLookAsTheStyleDrawsThem() {
         QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
         auto started = Start();
-        const QList<TRadioGroup*> frames = started.window->findChildren<TRadioGroup*>();
+        QList<TRadioGroup*> frames = started.window->findChildren<TRadioGroup*>();
         QCOMPARE(frames.size(), 7);
-        for (TRadioGroup* frame : frames) {
+        TRadioGroup untitled(QString(), nullptr);
+        untitled.resize(frames.first()->size());
+        frames << &untitled;
+        for (TRadioGroup* frame : std::as_const(frames)) {
+            const auto* style = qobject_cast<const LevelFrameStyle*>(frame->style());
+            QVERIFY(style != nullptr);
+            QVERIFY(style->DrawsFrameItself());
             QGroupBox twin(frame->title());
             twin.setFont(frame->font());
             twin.setPalette(frame->palette());
             twin.resize(frame->size());
             const QImage own = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage styles = twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            QVERIFY2(own == styles, qPrintable(frame->objectName() + QStringLiteral(" differs")));
+            QVERIFY2(own == styles, qPrintable(QStringLiteral("the frame titled \"%1\" differs")
+                                                   .arg(frame->title())));
         }
     }
 

@@ -7,6 +7,8 @@
 #include "Containers.h"
 #include "ScriptedRandom.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QTabBar>
 #include <QtTest>
 
@@ -79,19 +81,24 @@ private Q_SLOTS:
         if (!maps.open(QIODevice::ReadOnly)) {
             QSKIP("this system does not list the libraries a process has loaded");
         }
+        const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/imageformats"));
+        if (plugins.isEmpty(QDir::Files)) {
+            QSKIP("no image-format plugin is installed that could be loaded");
+        }
         auto window = ShowWindow();
         for (int page = 0; page < window->PageControl1()->count(); ++page) {
             ClickTab(*window, page);
             (void)window->grab(); // draws the page now
         }
         QVERIFY(!QApplication::windowIcon().isNull());
-        QStringList plugins;
+        QStringList mapped;
         for (const QString& line : QString::fromLocal8Bit(maps.readAll()).split(u'\n')) {
             if (line.contains(QStringLiteral("/imageformats/"))) {
-                plugins << line;
+                mapped << line;
             }
         }
-        QVERIFY2(plugins.isEmpty(), qPrintable(plugins.join(u'\n')));
+        QVERIFY2(mapped.isEmpty(), qPrintable(mapped.join(u'\n')));
     }
 
     void cannotBeResizedOrMaximised() {
