@@ -14,21 +14,6 @@ constexpr char16_t kEnter = 13;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool IsLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A single-line field takes pasted or dropped text up to its first line break, as the
 // classic single-line edit control does. The field checks its text after every change with
 // the cursor just behind what was inserted, so the part from the first line break up to
@@ -49,6 +34,21 @@ public:
 };
 
 } // namespace
+
+bool IsLineBreak(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029':
+        return true;
+    default:
+        return false;
+    }
+}
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());

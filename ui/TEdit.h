@@ -8,6 +8,9 @@
 
 #include <functional>
 
+// The characters that end a line: pasted text is kept up to the first of them.
+bool IsLineBreak(QChar c);
+
 class TEdit final : public QLineEdit {
     Q_OBJECT
 

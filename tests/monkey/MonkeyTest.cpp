@@ -16,6 +16,8 @@
 
 #include "Containers.h"
 
+#include "quintaro/Generators.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -135,18 +137,6 @@ std::optional<int> ShownNumber(const QString& text) {
     return value;
 }
 
-bool IsPrimeNumber(int n) {
-    if (n < 2) {
-        return false;
-    }
-    for (int d = 2; d * d <= n; ++d) {
-        if (n % d == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<int> WholeRoot(int n) {
     for (int r = 0; r * r <= n; ++r) {
         if (r * r == n) {
@@ -154,21 +144,6 @@ std::optional<int> WholeRoot(int n) {
         }
     }
     return std::nullopt;
-}
-
-bool IsLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString FirstLine(const QString& text) {
@@ -566,7 +541,7 @@ class Monkey {
         case TaskKind::Square:
             return *a * *a;
         case TaskKind::Prime:
-            return IsPrimeNumber(*a) ? 1 : 0;
+            return quintaro::IsPrime(*a) ? 1 : 0;
         }
         return std::nullopt;
     }

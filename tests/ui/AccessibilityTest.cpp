@@ -10,6 +10,8 @@
 
 #include "Containers.h"
 
+#include "quintaro/Generators.h"
+
 #include <QAccessible>
 #include <QImage>
 #include <QPointer>
@@ -182,18 +184,6 @@ int RightAnswer(const TForm1& window, int tab) {
         return a * a;
     }
     return 0;
-}
-
-bool IsPrime(int number) {
-    if (number < 2) {
-        return false;
-    }
-    for (int divisor = 2; divisor * divisor <= number; ++divisor) {
-        if (number % divisor == 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Types `text` and Enter into the control that has the focus.
@@ -594,7 +584,7 @@ private Q_SLOTS:
             {true, "RICHTIG!", kRightPrefix + "2", kWrongPrefix + "1"},
         };
         for (const Step& step : steps) {
-            const bool prime = IsPrime(number->text().toInt());
+            const bool prime = quintaro::IsPrime(number->text().toInt());
             Events().clear();
             QTest::mouseClick(prime == step.right ? yes : no, Qt::LeftButton);
             QCOMPARE(NameOf(verdict), step.verdict);
@@ -623,9 +613,8 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 5; ++attempt) {
             const QString before = number->text();
             Events().clear();
-            QTest::mouseClick(Find<TButton>(*window, IsPrime(before.toInt()) ? "Button14"
-                                                                                : "Button15"),
-                              Qt::LeftButton);
+            const char* answer = quintaro::IsPrime(before.toInt()) ? "Button14" : "Button15";
+            QTest::mouseClick(Find<TButton>(*window, answer), Qt::LeftButton);
             if (number->text() != before) {
                 QVERIFY(NamesSent(number, QAccessible::NameChanged)
                             .contains(kPrimeQuestion + number->text()));

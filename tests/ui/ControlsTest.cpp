@@ -8,6 +8,8 @@
 #include "Containers.h"
 #include "ScriptedRandom.h"
 
+#include "quintaro/Generators.h"
+
 #include <QClipboard>
 #include <QScreen>
 #include <QTabBar>
@@ -85,18 +87,6 @@ void TypeInto(TForm1& window, const QString& entry, const QString& text) {
     Type(text);
 }
 
-bool IsPrime(int n) {
-    if (n < 2) {
-        return false;
-    }
-    for (int d = 2; d * d <= n; ++d) {
-        if (n % d == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Gets a "wrong" verdict on show on the page of `tab` as a child would get one: the empty
 // entry field checked, or on the prime page the answer that does not fit the number.
 void ShowWrongVerdict(TForm1& window, int tab) {
@@ -108,7 +98,7 @@ void ShowWrongVerdict(TForm1& window, int tab) {
         return;
     }
     const int number = Find<TLabel>(window, "Label71")->text().toInt();
-    Click(Find<TButton>(window, IsPrime(number) ? "Button15" : "Button14"));
+    Click(Find<TButton>(window, quintaro::IsPrime(number) ? "Button15" : "Button14"));
 }
 
 const QStringList kResultLabels{"Label11", "Label22", "Label33", "Label44",
