@@ -3,13 +3,34 @@
 #include "PngImage.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+
+namespace {
+
+// The toolkit asks for the session bus to reach screen readers. Where none is announced,
+// libdbus would "autolaunch" one through dbus-launch: a daemon that outlives the program and a
+// file in the child's home. A program that saves nothing must not leave either behind, so an
+// address that cannot be reached is named instead: the toolkit then goes on without the bus,
+// exactly as where dbus-launch is missing. A bus that is announced, by the variable or by the
+// socket in the runtime folder, is used as it is.
+void KeepSessionBusUnstarted() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
+}
+
+} // namespace
 
 void PrepareEnvironment() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    KeepSessionBusUnstarted();
 }
 
 void PresentApplication() {
