@@ -1,6 +1,7 @@
 // How the controls behave under the keyboard and the mouse: the Tab path of every page, the
 // level buttons of a page as one group, entry fields that take typed digits only, push
-// buttons that no stray Enter presses, and the one verdict timer all pages share.
+// buttons that no stray Enter presses, and how buttons paint. The verdict timer has tests of
+// its own, against the clock.
 
 #include "TestMain.h"
 #include "WindowTesting.h"
@@ -486,6 +487,89 @@ private Q_SLOTS:
         TypeInto(*window, entry, typed);
         QCOMPARE(FocusedName(*window), entry);
         QCOMPARE(Find<TEdit>(*window, entry)->text(), expected);
+    }
+
+    // Only the digits 0 to 9 get in when typed, whatever the keyboard or the input method
+    // sends: a key's text or an input method's commit, with "12" in the field before.
+    void onlyDigitsGetInWhenTyped_data() {
+        QTest::addColumn<bool>("commit"); // an input method's commit, else a key's text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+
+        const int plain = Qt::NoModifier;
+        const auto key = [&](const char* name, const QString& typed, const char* expected,
+                             int modifiers = Qt::NoModifier) {
+            QTest::newRow(name) << false << typed << modifiers << QString::fromUtf8(expected);
+        };
+        const auto commit = [&](const char* name, const QString& typed, const char* expected) {
+            QTest::newRow(name) << true << typed << plain << QString::fromUtf8(expected);
+        };
+        key("key: a digit", "3", "123");
+        key("key: an emoji, outside the basic plane", QStringLiteral("\U0001F600"), "12");
+        key("key: a mathematical digit one", QStringLiteral("\U0001D7D9"), "12");
+        key("key: zero-width joiner", QStringLiteral("\u200D"), "12");
+        key("key: zero-width joiner with Ctrl+Shift", QStringLiteral("\u200D"), "12",
+            Qt::ControlModifier | Qt::ShiftModifier);
+        key("key: soft hyphen", QStringLiteral("\u00AD"), "12");
+        key("key: right-to-left override", QStringLiteral("\u202E"), "12");
+        key("key: private-use character", QStringLiteral("\uE000"), "12");
+        key("key: full-width seven", QStringLiteral("\uFF17"), "12");
+        key("key: Arabic-Indic three", QStringLiteral("\u0663"), "12");
+        key("key: superscript two", QStringLiteral("\u00B2"), "12");
+        key("key: no-break space", QStringLiteral("\u00A0"), "12");
+        key("key: a letter with Meta", "a", "12", Qt::MetaModifier);
+        key("key: AltGr+Q", "@", "12", Qt::ControlModifier | Qt::AltModifier);
+        key("key: two characters, one a digit", "4x", "124");
+        commit("commit: a digit", "3", "123");
+        commit("commit: digits", "345", "12345");
+        commit("commit: an emoji", QStringLiteral("\U0001F600"), "12");
+        commit("commit: a mathematical digit one", QStringLiteral("\U0001D7D9"), "12");
+        commit("commit: full-width digits", QStringLiteral("\uFF13\uFF14"), "12");
+        commit("commit: zero-width joiner", QStringLiteral("\u200D"), "12");
+        commit("commit: a tab", "\t", "12");
+        commit("commit: only its digits get in", "3a4", "1234");
+    }
+
+    void onlyDigitsGetInWhenTyped() {
+        QFETCH(bool, commit);
+        QFETCH(QString, typed);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", "12");
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        if (commit) {
+            QInputMethodEvent event;
+            event.setCommitString(typed);
+            QApplication::sendEvent(edit, &event);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed,
+                                Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(edit->text(), expected);
+    }
+
+    // A refused character leaves the text as it was, the selection included.
+    void refusedKeyKeepsTheSelection() {
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", "12");
+        Press(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        for (const QString& typed : {QStringLiteral("x"), QStringLiteral("\U0001F600")}) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        }
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("\u00AD"));
+        QApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QStringLiteral("5"));
     }
 
     void editingKeysWork() {
