@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,8 @@ struct LevelCase {
     int level;
     const char* name;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class GeneratorIsUniform : public ::testing::TestWithParam<LevelCase> {};
 
