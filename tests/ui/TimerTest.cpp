@@ -125,6 +125,11 @@ Moment GiveVerdict(TForm1& window, int tab) {
     return moment;
 }
 
+// The window of a verdict that is on show for its full second: it goes within the margins
+// of 1000 ms after it was given.
+constexpr Ms kSecondLow = 1000ms - kEarly;
+constexpr Ms kSecondHigh = 1000ms + kLate;
+
 // Keeps an eye on result labels while the event loop runs: when each, once seen on show,
 // was first seen gone, and whether it came back on show afterwards.
 class VerdictWatch {
@@ -138,6 +143,37 @@ public:
     }
 
     std::optional<Clock::time_point> GoneAt(std::size_t index) const { return goneAt_[index]; }
+
+    // Before a step that must come while label `index` is on show: whether it is gone. Gone
+    // before its second was up is a fault, which `early` then tells; gone later, the machine
+    // held the test up past the tick, and the scenario has to start again.
+    bool Gone(std::size_t index, Moment moment, QString& early) {
+        Look();
+        if (!goneAt_[index]) {
+            return false;
+        }
+        if (*goneAt_[index] - moment.before < kSecondLow) {
+            early = QStringLiteral("%1 vanished %2 ms after the verdict, before its second was up")
+                        .arg(labels_[index]->objectName())
+                        .arg(Millis(*goneAt_[index] - moment.after));
+        }
+        return true;
+    }
+
+    // Notes the labels as they are now; call it right after a verdict is given.
+    void Look() {
+        const Clock::time_point now = Clock::now();
+        for (std::size_t index = 0; index < labels_.size(); ++index) {
+            const bool onShow = !labels_[index]->isHidden();
+            if (onShow && !seen_[index]) {
+                seen_[index] = true;
+            } else if (!onShow && seen_[index] && !goneAt_[index]) {
+                goneAt_[index] = now;
+            } else if (onShow && goneAt_[index]) {
+                cameBack_[index] = true;
+            }
+        }
+    }
 
     // Empty when label `index` vanished between `low` and `high` ms after `moment`, else what
     // was seen instead.
@@ -168,30 +204,27 @@ public:
     }
 
 private:
-    void Look() {
-        const Clock::time_point now = Clock::now();
-        for (std::size_t index = 0; index < labels_.size(); ++index) {
-            const bool onShow = !labels_[index]->isHidden();
-            if (onShow && !seen_[index]) {
-                seen_[index] = true;
-            } else if (!onShow && seen_[index] && !goneAt_[index]) {
-                goneAt_[index] = now;
-            } else if (onShow && goneAt_[index]) {
-                cameBack_[index] = true;
-            }
-        }
-    }
-
     std::vector<const TLabel*> labels_;
     std::vector<bool> seen_;
     std::vector<std::optional<Clock::time_point>> goneAt_;
     std::vector<bool> cameBack_;
 };
 
-// The window of a verdict that is on show for its full second: it goes within the margins
-// of 1000 ms after it was given.
-constexpr Ms kSecondLow = 1000ms - kEarly;
-constexpr Ms kSecondHigh = 1000ms + kLate;
+// Runs a timed scenario again when the machine held it up so long that a step meant to come
+// before a tick came after it (the scenario sets `heldUp`); fails only when that happens
+// every time.
+template <class Scenario> void WithRetries(Scenario scenario) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        bool heldUp = false;
+        scenario(heldUp);
+        if (QTest::currentTestFailed() || !heldUp) {
+            return;
+        }
+        qInfo("attempt %d: the machine held the test up past a tick; once more", attempt);
+    }
+    QFAIL("the machine held the test up past a tick in every attempt");
+}
 
 } // namespace
 
@@ -232,54 +265,62 @@ private Q_SLOTS:
         QFETCH(QList<ExpectedTick>, ticks);
         QFETCH(int, end);
 
-        TTimer timer(nullptr);
-        QCOMPARE(timer.Interval(), 1000);
-        QVERIFY(!timer.Enabled());
-        std::vector<Clock::time_point> ticked;
-        timer.OnTimer = [&ticked] { ticked.push_back(Clock::now()); };
+        WithRetries([&](bool& heldUp) {
+            TTimer timer(nullptr);
+            QCOMPARE(timer.Interval(), 1000);
+            QVERIFY(!timer.Enabled());
+            std::vector<Clock::time_point> ticked;
+            timer.OnTimer = [&ticked] { ticked.push_back(Clock::now()); };
 
-        std::vector<Moment> done;
-        const Clock::time_point zero = Clock::now();
-        for (const TimerStep& step : steps) {
-            RunUntil(zero + Ms(step.at), [] {});
-            Moment moment;
-            moment.before = Clock::now();
-            switch (step.what) {
-            case TimerStep::What::On:
-                timer.SetEnabled(true);
-                break;
-            case TimerStep::What::Off:
-                timer.SetEnabled(false);
-                break;
-            case TimerStep::What::Interval:
-                timer.SetInterval(step.interval);
-                break;
+            std::vector<Moment> done;
+            const Clock::time_point zero = Clock::now();
+            for (const TimerStep& step : steps) {
+                RunUntil(zero + Ms(step.at), [] {});
+                Moment moment;
+                moment.before = Clock::now();
+                switch (step.what) {
+                case TimerStep::What::On:
+                    timer.SetEnabled(true);
+                    break;
+                case TimerStep::What::Off:
+                    timer.SetEnabled(false);
+                    break;
+                case TimerStep::What::Interval:
+                    timer.SetInterval(step.interval);
+                    break;
+                }
+                moment.after = Clock::now();
+                done.push_back(moment);
+                // A step held up by 200 ms may come after a tick it was meant to precede.
+                if (moment.before - (zero + Ms(step.at)) > 200ms) {
+                    heldUp = true;
+                    return;
+                }
             }
-            moment.after = Clock::now();
-            done.push_back(moment);
-        }
-        RunUntil(zero + Ms(end), [] {});
+            RunUntil(zero + Ms(end), [] {});
 
-        QStringList seen;
-        for (const Clock::time_point tick : ticked) {
-            seen << QStringLiteral("%1 ms").arg(Millis(tick - zero));
-        }
-        qInfo("ticks at %s", seen.isEmpty() ? "none" : qPrintable(seen.join(", ")));
-        QVERIFY2(ticked.size() == static_cast<std::size_t>(ticks.size()),
-                 qPrintable(QStringLiteral("ticks at %1, %2 expected")
-                                .arg(seen.isEmpty() ? QStringLiteral("none") : seen.join(", "))
-                                .arg(ticks.size())));
-        for (qsizetype index = 0; index < ticks.size(); ++index) {
-            const Moment anchor = done[static_cast<std::size_t>(ticks[index].after)];
-            const Ms delay(ticks[index].delay);
-            const Clock::time_point tick = ticked[static_cast<std::size_t>(index)];
-            QVERIFY2(tick - anchor.before >= delay - kEarly && tick - anchor.after <= delay + kLate,
-                     qPrintable(QStringLiteral("tick %1 came %2 ms after step %3, not about %4 ms")
-                                    .arg(index + 1)
-                                    .arg(Millis(tick - anchor.after))
-                                    .arg(ticks[index].after + 1)
-                                    .arg(delay.count())));
-        }
+            QStringList seen;
+            for (const Clock::time_point tick : ticked) {
+                seen << QStringLiteral("%1 ms").arg(Millis(tick - zero));
+            }
+            qInfo("ticks at %s", seen.isEmpty() ? "none" : qPrintable(seen.join(", ")));
+            QVERIFY2(ticked.size() == static_cast<std::size_t>(ticks.size()),
+                     qPrintable(QStringLiteral("ticks at %1, %2 expected")
+                                    .arg(seen.isEmpty() ? QStringLiteral("none") : seen.join(", "))
+                                    .arg(ticks.size())));
+            for (qsizetype index = 0; index < ticks.size(); ++index) {
+                const Moment anchor = done[static_cast<std::size_t>(ticks[index].after)];
+                const Ms delay(ticks[index].delay);
+                const Clock::time_point tick = ticked[static_cast<std::size_t>(index)];
+                QVERIFY2(
+                    tick - anchor.before >= delay - kEarly && tick - anchor.after <= delay + kLate,
+                    qPrintable(QStringLiteral("tick %1 came %2 ms after step %3, not about %4 ms")
+                                   .arg(index + 1)
+                                   .arg(Millis(tick - anchor.after))
+                                   .arg(ticks[index].after + 1)
+                                   .arg(delay.count())));
+            }
+        });
     }
 
     // ---- The window's verdicts --------------------------------------------------------------
@@ -301,38 +342,47 @@ private Q_SLOTS:
         QFETCH(QList<int>, tabs);
         QFETCH(QList<int>, at);
 
-        auto window = ShowWindow();
-        std::vector<const TLabel*> labels;
-        for (const int tab : tabs) {
-            const TLabel* label = ResultLabel(*window, tab);
-            if (std::find(labels.cbegin(), labels.cend(), label) == labels.cend()) {
-                labels.push_back(label);
+        WithRetries([&](bool& heldUp) {
+            auto window = ShowWindow();
+            std::vector<const TLabel*> labels;
+            for (const int tab : tabs) {
+                const TLabel* label = ResultLabel(*window, tab);
+                if (std::find(labels.cbegin(), labels.cend(), label) == labels.cend()) {
+                    labels.push_back(label);
+                }
             }
-        }
-        VerdictWatch watch(labels);
+            VerdictWatch watch(labels);
 
-        const Moment first = GiveVerdict(*window, tabs[0]);
-        for (qsizetype index = 1; index < tabs.size(); ++index) {
-            watch.RunUntil(first.before + Ms(at[index]));
-            QVERIFY2(!ResultLabel(*window, tabs[0])->isHidden(),
-                     "the first verdict was gone before the next one came");
-            GiveVerdict(*window, tabs[index]);
-            QVERIFY(!ResultLabel(*window, tabs[index])->isHidden());
-        }
-        watch.RunUntil(first.after + 1500ms);
+            const Moment first = GiveVerdict(*window, tabs[0]);
+            watch.Look();
+            for (qsizetype index = 1; index < tabs.size(); ++index) {
+                watch.RunUntil(first.before + Ms(at[index]));
+                QString early;
+                if (watch.Gone(0, first, early)) {
+                    QVERIFY2(early.isEmpty(), qPrintable(early));
+                    heldUp = true;
+                    return;
+                }
+                GiveVerdict(*window, tabs[index]);
+                watch.Look();
+                QVERIFY(!ResultLabel(*window, tabs[index])->isHidden());
+            }
+            watch.RunUntil(first.after + 1500ms);
 
-        for (std::size_t index = 0; index < labels.size(); ++index) {
-            const QString problem = watch.VanishedBetween(index, first, kSecondLow, kSecondHigh);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
-        for (const int tab : tabs) {
-            const TLabel* label = ResultLabel(*window, tab);
-            QCOMPARE(label->text(), tab == kPrimeTab ? QStringLiteral("FALSCH!")
-                                                     : QStringLiteral("FALSCH GERECHNET!"));
-            QCOMPARE(TextColour(label), QColor(255, 0, 0));
-            OpenTab(*window, tab);
-            QVERIFY2(!label->isVisible(), qPrintable(label->objectName()));
-        }
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                const QString problem =
+                    watch.VanishedBetween(index, first, kSecondLow, kSecondHigh);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
+            for (const int tab : tabs) {
+                const TLabel* label = ResultLabel(*window, tab);
+                QCOMPARE(label->text(), tab == kPrimeTab ? QStringLiteral("FALSCH!")
+                                                         : QStringLiteral("FALSCH GERECHNET!"));
+                QCOMPARE(TextColour(label), QColor(255, 0, 0));
+                OpenTab(*window, tab);
+                QVERIFY2(!label->isVisible(), qPrintable(label->objectName()));
+            }
+        });
     }
 
     // A verdict given once the tick has hidden the one before is on show for a second of its
@@ -349,6 +399,7 @@ private Q_SLOTS:
         auto window = ShowWindow();
         VerdictWatch first({ResultLabel(*window, 0)});
         const Moment firstVerdict = GiveVerdict(*window, 0);
+        first.Look();
         first.RunUntil(firstVerdict.after + 1400ms);
         const QString firstProblem =
             first.VanishedBetween(0, firstVerdict, kSecondLow, kSecondHigh);
@@ -357,7 +408,7 @@ private Q_SLOTS:
         OpenTab(*window, tab);
         VerdictWatch second({ResultLabel(*window, tab)});
         const Moment secondVerdict = GiveVerdict(*window, tab);
-        QVERIFY(!ResultLabel(*window, tab)->isHidden());
+        second.Look();
         second.RunUntil(secondVerdict.after + 1500ms);
         const QString problem = second.VanishedBetween(0, secondVerdict, kSecondLow, kSecondHigh);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -366,30 +417,40 @@ private Q_SLOTS:
     // A reset on another page stops the shared timer: the verdict on show stays beyond its
     // second, until a later verdict's second is up and takes both.
     void resetOnAnotherPageKeepsAVerdict() {
-        auto window = ShowWindow();
-        const TLabel* addition = ResultLabel(*window, 0);
-        const TLabel* division = ResultLabel(*window, 3);
-        VerdictWatch kept({addition});
+        WithRetries([&](bool& heldUp) {
+            auto window = ShowWindow();
+            const TLabel* addition = ResultLabel(*window, 0);
+            const TLabel* division = ResultLabel(*window, 3);
+            VerdictWatch kept({addition});
 
-        const Moment verdict = GiveVerdict(*window, 0);
-        kept.RunUntil(verdict.before + 300ms);
-        OpenTab(*window, 3);
-        ClickOn(Find<TButton>(*window, kResetButtons[3]));
-        kept.RunUntil(verdict.after + 1700ms);
-        if (const auto gone = kept.GoneAt(0)) {
-            QFAIL(
-                qPrintable(QStringLiteral("the Addition verdict vanished %1 ms after it was given")
-                               .arg(Millis(*gone - verdict.after))));
-        }
-        QCOMPARE(addition->text(), QStringLiteral("FALSCH GERECHNET!"));
+            const Moment verdict = GiveVerdict(*window, 0);
+            kept.Look();
+            kept.RunUntil(verdict.before + 300ms);
+            OpenTab(*window, 3);
+            QString early;
+            if (kept.Gone(0, verdict, early)) {
+                QVERIFY2(early.isEmpty(), qPrintable(early));
+                heldUp = true;
+                return;
+            }
+            ClickOn(Find<TButton>(*window, kResetButtons[3]));
+            kept.RunUntil(verdict.after + 1700ms);
+            if (const auto gone = kept.GoneAt(0)) {
+                QFAIL(qPrintable(
+                    QStringLiteral("the Addition verdict vanished %1 ms after it was given")
+                        .arg(Millis(*gone - verdict.after))));
+            }
+            QCOMPARE(addition->text(), QStringLiteral("FALSCH GERECHNET!"));
 
-        VerdictWatch both({addition, division});
-        const Moment later = GiveVerdict(*window, 3);
-        both.RunUntil(later.after + 1500ms);
-        for (std::size_t index = 0; index < 2; ++index) {
-            const QString problem = both.VanishedBetween(index, later, kSecondLow, kSecondHigh);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
+            VerdictWatch both({addition, division});
+            const Moment later = GiveVerdict(*window, 3);
+            both.Look();
+            both.RunUntil(later.after + 1500ms);
+            for (std::size_t index = 0; index < 2; ++index) {
+                const QString problem = both.VanishedBetween(index, later, kSecondLow, kSecondHigh);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
+        });
     }
 
     // A reset on the verdict's own page empties and hides it at once, and nothing shows it
@@ -403,18 +464,27 @@ private Q_SLOTS:
     void resetOnTheSamePageHidesAtOnce() {
         QFETCH(int, tab);
 
-        auto window = ShowWindow();
-        const TLabel* label = ResultLabel(*window, tab);
-        const Moment verdict = GiveVerdict(*window, tab);
-        RunUntil(verdict.before + 300ms, [] {});
-        QVERIFY(!label->isHidden());
-        ClickOn(Find<TButton>(*window, kResetButtons[tab]));
-        QVERIFY(label->isHidden());
-        QCOMPARE(label->text(), QString());
+        WithRetries([&](bool& heldUp) {
+            auto window = ShowWindow();
+            const TLabel* label = ResultLabel(*window, tab);
+            VerdictWatch watch({label});
+            const Moment verdict = GiveVerdict(*window, tab);
+            watch.Look();
+            watch.RunUntil(verdict.before + 300ms);
+            QString early;
+            if (watch.Gone(0, verdict, early)) {
+                QVERIFY2(early.isEmpty(), qPrintable(early));
+                heldUp = true;
+                return;
+            }
+            ClickOn(Find<TButton>(*window, kResetButtons[tab]));
+            QVERIFY(label->isHidden());
+            QCOMPARE(label->text(), QString());
 
-        bool cameBack = false;
-        RunUntil(verdict.after + 1500ms, [&] { cameBack = cameBack || !label->isHidden(); });
-        QVERIFY(!cameBack);
+            bool cameBack = false;
+            RunUntil(verdict.after + 1500ms, [&] { cameBack = cameBack || !label->isHidden(); });
+            QVERIFY(!cameBack);
+        });
     }
 
     // A level change hides its own page's verdict at once and leaves the countdown alone: the
@@ -430,26 +500,34 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(int, other);
 
-        auto window = ShowWindow();
-        TLabel* changed = ResultLabel(*window, tab);
-        const TLabel* waiting = ResultLabel(*window, other);
-        VerdictWatch watch({waiting});
+        WithRetries([&](bool& heldUp) {
+            auto window = ShowWindow();
+            TLabel* changed = ResultLabel(*window, tab);
+            const TLabel* waiting = ResultLabel(*window, other);
+            VerdictWatch watch({changed, waiting});
 
-        const Moment first = GiveVerdict(*window, tab);
-        GiveVerdict(*window, other);
-        watch.RunUntil(first.before + 500ms);
-        OpenTab(*window, tab);
-        QVERIFY(!changed->isHidden());
-        const QString text = changed->text();
-        ClickOn(Find<TRadioButton>(*window, kSecondLevels[tab]));
-        QVERIFY(changed->isHidden());
-        QCOMPARE(changed->text(), text);
-        QCOMPARE(TextColour(changed), QColor(255, 0, 0));
+            const Moment first = GiveVerdict(*window, tab);
+            GiveVerdict(*window, other);
+            watch.Look();
+            watch.RunUntil(first.before + 500ms);
+            OpenTab(*window, tab);
+            QString early;
+            if (watch.Gone(0, first, early)) {
+                QVERIFY2(early.isEmpty(), qPrintable(early));
+                heldUp = true;
+                return;
+            }
+            const QString text = changed->text();
+            ClickOn(Find<TRadioButton>(*window, kSecondLevels[tab]));
+            QVERIFY(changed->isHidden());
+            QCOMPARE(changed->text(), text);
+            QCOMPARE(TextColour(changed), QColor(255, 0, 0));
 
-        watch.RunUntil(first.after + 1500ms);
-        const QString problem = watch.VanishedBetween(0, first, kSecondLow, kSecondHigh);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(changed->isHidden());
+            watch.RunUntil(first.after + 1500ms);
+            const QString problem = watch.VanishedBetween(1, first, kSecondLow, kSecondHigh);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QVERIFY(changed->isHidden());
+        });
     }
 };
 
