@@ -5,7 +5,7 @@
 #include <QValidator>
 
 #include <algorithm>
-
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -13,6 +13,12 @@ namespace {
 constexpr char16_t kEnter = 13;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Whether a key with this text types it. Text that begins with a control character comes
+// from an editing key (Backspace, Escape, Ctrl+V) and types nothing.
+bool Types(const QString& text) {
+    return !text.isEmpty() && text.front().category() != QChar::Other_Control;
+}
 
 // A single-line field takes pasted or dropped text up to its first line break, as the
 // classic single-line edit control does. The field checks its text after every change with
@@ -56,9 +62,24 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new FirstLineOnly(this));
 }
 
-bool TEdit::Refuses(QChar typed) const {
-    // Control characters (Backspace, Ctrl+V, ...) are editing keys, not typed text.
-    return numbersOnly_ && typed.isPrint() && !IsDigit(typed);
+bool TEdit::Takes(const QString& typed) const {
+    return !numbersOnly_ || std::all_of(typed.cbegin(), typed.cend(), IsDigit);
+}
+
+QString TEdit::Taken(const QString& typed) const {
+    if (!numbersOnly_) {
+        return typed;
+    }
+    QString digits;
+    std::copy_if(typed.cbegin(), typed.cend(), std::back_inserter(digits), IsDigit);
+    return digits;
+}
+
+void TEdit::TypeIn(const QString& typed) {
+    const QString taken = Taken(typed);
+    if (!taken.isEmpty()) { // a refused key leaves the text as it was, selection and all
+        insert(taken);
+    }
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -67,49 +88,64 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers();
     const bool shortcut = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
                           (modifiers & Qt::AltModifier) == 0;
+    const QString typed = event->text();
     if (shortcut) {
-        QLineEdit::keyPressEvent(event);
+        if (!Types(typed) || Takes(typed)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        // The field acts on the key alone: a line edit would otherwise take a format
+        // character, or with Meta any character, as typed text.
+        QKeyEvent untyped(event->type(), event->key(), modifiers, event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&untyped);
+        event->setAccepted(untyped.isAccepted());
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = event->text();
     if (enter || typed.size() == 1) {
         const char16_t original = enter ? kEnter : typed.at(0).unicode();
         char16_t key = original;
         if (OnKeyPress) {
             OnKeyPress(key);
         }
-        // Consumed, refused, or an Enter the field has no use for: a single-line field
-        // passes Enter on to nobody, so it can never press a button elsewhere.
-        if (key == 0 || key == kEnter || Refuses(QChar(key))) {
+        // Consumed, or an Enter the field has no use for: a single-line field passes Enter
+        // on to nobody, so it can never press a button elsewhere.
+        if (key == 0 || key == kEnter) {
             event->accept();
             return;
         }
         if (key != original) {
-            insert(QString(QChar(key)));
+            const QString replaced(QChar(static_cast<char16_t>(key)));
+            if (Types(replaced)) {
+                TypeIn(replaced);
+            }
             event->accept();
             return;
         }
-    } else if (typed.size() > 1) {
-        for (const QChar c : typed) {
-            if (Refuses(c)) {
-                event->accept();
-                return;
-            }
-        }
+    }
+    // One key may type several characters (one outside the basic plane is two): only
+    // digits go in.
+    if (Types(typed) && !Takes(typed)) {
+        TypeIn(typed);
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    // Text composed by an input method is typed text too.
+    // Text composed by an input method is typed text too: only its digits go in. When none
+    // is left, neither is the replacement of text around the cursor that came with it.
     const QString commit = event->commitString();
-    for (const QChar c : commit) {
-        if (Refuses(c)) {
-            QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
-            QLineEdit::inputMethodEvent(&withoutCommit);
-            return;
-        }
+    if (Takes(commit)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
     }
-    QLineEdit::inputMethodEvent(event);
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    if (const QString taken = Taken(commit); !taken.isEmpty()) {
+        filtered.setCommitString(taken, event->replacementStart(), event->replacementLength());
+    }
+    QLineEdit::inputMethodEvent(&filtered);
 }

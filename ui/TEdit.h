@@ -1,8 +1,8 @@
 #pragma once
 // The single-line entry field. OnKeyPress sees every typed character before the field does
 // and can consume it by setting it to 0 (the Enter key becomes a check that way). With
-// NumbersOnly, typed characters other than the digits 0 to 9 are refused; pasted text is
-// not filtered, and the text has no length limit.
+// NumbersOnly, typed characters and input-method commits other than the digits 0 to 9 are
+// refused, whatever their kind; pasted text is not filtered, and the text has no length limit.
 
 #include <QLineEdit>
 
@@ -28,7 +28,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    bool Refuses(QChar typed) const;
+    // Whether all of `typed` may go in; what of it may; and putting that in at the cursor.
+    bool Takes(const QString& typed) const;
+    QString Taken(const QString& typed) const;
+    void TypeIn(const QString& typed);
 
     bool numbersOnly_ = true;
 };

@@ -1,45 +1,37 @@
 #include "TTimer.h"
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {
-    // A precise timer: the tick comes once the deadline has passed, not up to 5 % early.
+    // A precise timer: the tick comes once the interval is up, not up to 5 % early.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (OnTimer) {
+            OnTimer();
+        }
+    });
 }
 
 void TTimer::SetEnabled(bool on) {
-    if (on == enabled_) {
+    if (on == enabled_) { // on again: the countdown under way goes on
         return;
     }
     enabled_ = on;
-    if (on) {
-        Start();
-    } else {
-        timer_.stop();
-    }
+    Restart();
 }
 
 void TTimer::SetInterval(int milliseconds) {
-    if (milliseconds == interval_) {
+    if (milliseconds == timer_.interval()) {
         return;
     }
-    interval_ = milliseconds;
-    if (enabled_) {
-        Start();
-    }
+    timer_.setInterval(milliseconds);
+    Restart();
 }
 
-void TTimer::Start() {
-    if (interval_ <= 0) { // no interval, no ticks
+void TTimer::Restart() {
+    // QTimer would tick at every pass of the event loop with an interval of 0.
+    if (enabled_ && timer_.interval() > 0) {
+        timer_.start();
+    } else {
         timer_.stop();
-        return;
-    }
-    deadline_ = Clock::now() + std::chrono::milliseconds(interval_);
-    timer_.start(interval_);
-}
-
-void TTimer::Tick() {
-    deadline_ += std::chrono::milliseconds(interval_);
-    if (OnTimer) {
-        OnTimer();
     }
 }

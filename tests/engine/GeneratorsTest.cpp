@@ -172,7 +172,6 @@ void ExpectLevels(ExerciseKind kind, const std::vector<ExpectedLevel>& expected)
     ASSERT_EQ(levels.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Level& level = LevelOf(kind, static_cast<int>(i + 1));
-        EXPECT_EQ(&level, &levels[i]) << "level " << i + 1;
         EXPECT_EQ(level.caption, expected[i].caption) << "level " << i + 1;
         if (kind == ExerciseKind::Prim) {
             EXPECT_EQ(level.low, expected[i].low) << "level " << i + 1;

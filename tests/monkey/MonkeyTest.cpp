@@ -1,6 +1,6 @@
 // The monkey: one window, shown as the program shows it, and a long run of random user actions
-// from a seeded generator: clicks on every kind of control, typed keys that the fields must
-// refuse, Enter and keypad Enter, pastes of up to a megabyte, Tab and Ctrl+Tab, arrow keys on
+// from a seeded generator: clicks on every kind of control, typed keys and input-method
+// commits of which the fields must let in only the digits, Enter and keypad Enter, pastes of up to a megabyte, Tab and Ctrl+Tab, arrow keys on
 // the level buttons, and the verdict timer's tick. After every action the window must still add
 // up: the counters show what a child who kept score would have counted, every task lies in the
 // range of its page's checked level, the verdicts are the two of their page in their colours,
@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTabBar>
 #include <QtTest>
 
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -204,18 +206,19 @@ struct Expectation {
     bool mayStay = false;             // LevelMoved: the level may stay as well (Shift+arrow)
     int typedInto = -1;               // the page whose entry field the keys or the paste reached
     std::optional<QString> entryText; // that field's text afterwards
+    std::optional<QString> digitsOnto; // that field's text before, onto which only digits may go
 };
 
 // One user action. Keys and pastes go to the widget that has the focus when they happen.
 struct Step {
-    enum class Kind { Click, ClickTab, Key, Paste, Tick };
+    enum class Kind { Click, ClickTab, Key, Commit, Paste, Tick };
     Kind kind = Kind::Tick;
     QWidget* target = nullptr; // Click
     QPoint pos;                // Click: where; null for the middle
     int tab = 0;               // ClickTab
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QString text; // Key: the typed text; Paste: the clipboard's text
+    QString text; // Key: the typed text; Commit: the input method's; Paste: the clipboard's
     QString what; // Paste: what kind of text it is
 };
 
@@ -260,6 +263,45 @@ const QStringList kForeign{
     QStringLiteral("\u0663"),  QStringLiteral("\uFF17"), QStringLiteral("\U0001F600"),
     QStringLiteral("e\u0301"), QStringLiteral("\u202E"), QStringLiteral("\u00A0"),
     QStringLiteral("\uFEFF"),  QStringLiteral("\t"),     QString(QChar(0))};
+// What keys of other keyboards and input methods type, none of it a digit 0 to 9: letters,
+// digits of other scripts and widths, a character outside the basic plane (two UTF-16 units),
+// format and private-use characters.
+const QStringList kTypedForeign{
+    QStringLiteral("ä"),           QStringLiteral("\u0663"),     QStringLiteral("\uFF17"),
+    QStringLiteral("\u00B2"),      QStringLiteral("\U0001D7D9"), QStringLiteral("\U0001F600"),
+    QStringLiteral("\u200D"),      QStringLiteral("\u00AD"),     QStringLiteral("\u202E"),
+    QStringLiteral("\uE000"),      QStringLiteral("\u00A0"),     QStringLiteral("\uFEFF")};
+
+bool IsDigit0To9(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Whether `after` is `before` with nothing but the digits 0 to 9 put in: between their common
+// beginning and end, `after` holds no other character more often than `before` did.
+bool OnlyDigitsGotIn(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    std::map<char16_t, qsizetype> gained;
+    for (const QChar c : QStringView(after).sliced(head, after.size() - head - tail)) {
+        if (!IsDigit0To9(c)) {
+            ++gained[c.unicode()];
+        }
+    }
+    for (const QChar c : QStringView(before).sliced(head, before.size() - head - tail)) {
+        if (!IsDigit0To9(c)) {
+            --gained[c.unicode()];
+        }
+    }
+    return std::all_of(gained.cbegin(), gained.cend(),
+                       [](const auto& entry) { return entry.second <= 0; });
+}
+
 const QString kAscii = QStringLiteral(" !\"#$%&'()*+,-./:;<=>?@ABCDEFXYZabcdefxyz[]_{}~");
 
 QString Digits(Rng& rng, qsizetype length) {
@@ -641,9 +683,22 @@ class Monkey {
             static const std::vector<char> signs{'-', ' ', ',', '+', '.', '$'};
             return Typed(Pick(rng, signs));
         }
-        if (roll < 66) { // characters of other keyboards: a letter, an Arabic-Indic three
-            return Chance(rng, 50) ? Key(Qt::Key_Adiaeresis, Qt::NoModifier, QStringLiteral("ä"))
-                                   : Key(Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0663"));
+        if (roll < 66) { // characters of other keyboards, now and then with a modifier held
+            static const std::vector<Qt::KeyboardModifiers> held{
+                Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::MetaModifier,
+                Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier};
+            return Key(Qt::Key_unknown, Pick(rng, held), Pick(rng, kTypedForeign));
+        }
+        if (roll < 70) { // an input method's commit: digits, other characters, or both
+            QString text = Chance(rng, 40) ? Digits(rng, Uniform(rng, 1, 3)) : QString();
+            if (text.isEmpty() || Chance(rng, 50)) {
+                text.insert(Uniform(rng, 0, static_cast<int>(text.size())),
+                            Pick(rng, kTypedForeign));
+            }
+            Step step;
+            step.kind = Step::Kind::Commit;
+            step.text = std::move(text);
+            return step;
         }
         if (roll < 94) {
             static const std::vector<Qt::Key> editing{
@@ -773,9 +828,8 @@ class Monkey {
             const PageState& ps = s.pages[static_cast<std::size_t>(p)];
             if (enter) {
                 PredictPress(At(p).check, s, e); // Enter in the field is the check button
-            } else if (modifiers == Qt::NoModifier && step.text.size() == 1 &&
-                       step.text[0].isPrint() && (step.text[0] < u'0' || step.text[0] > u'9')) {
-                e.entryText = ps.entry; // refused, a digit of another script as well
+            } else if (!step.text.isEmpty()) {
+                PredictTyping(step.text, ps, e);
             }
         } else if (qobject_cast<TButton*>(target) != nullptr) {
             if ((enter && modifiers == Qt::NoModifier) || space) {
@@ -793,6 +847,16 @@ class Monkey {
                 e.page = PageOf(level);
                 e.mayStay = modifiers != Qt::NoModifier;
             }
+        }
+    }
+
+    // Only the digits 0 to 9 get in when typed: text with none of them leaves the field as
+    // it was; text with some lets in nothing else.
+    static void PredictTyping(const QString& typed, const PageState& ps, Expectation& e) {
+        if (std::none_of(typed.cbegin(), typed.cend(), IsDigit0To9)) {
+            e.entryText = ps.entry;
+        } else {
+            e.digitsOnto = ps.entry;
         }
     }
 
@@ -836,6 +900,19 @@ class Monkey {
             }
             PredictKey(target, step, s, e);
             QTest::sendKeyEvent(QTest::Click, target, step.key, step.text, step.modifiers);
+            break;
+        }
+        case Step::Kind::Commit: {
+            QWidget* target = KeyTarget();
+            description = QStringLiteral("input method commits \"%1\" to %2")
+                              .arg(Shown(step.text), target->objectName());
+            if (const int p = PageOfEntry(target); p >= 0) {
+                e.typedInto = p;
+                PredictTyping(step.text, s.pages[static_cast<std::size_t>(p)], e);
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(step.text);
+            QApplication::sendEvent(target, &commit);
             break;
         }
         case Step::Kind::Paste: {
@@ -994,6 +1071,12 @@ class Monkey {
                     return QStringLiteral("%1: the entry field changed from \"%2\" to \"%3\" "
                                           "though nothing went into it")
                         .arg(name, Shown(b.entry), Shown(a.entry));
+                }
+                if (!emptied && p == e.typedInto && e.digitsOnto &&
+                    !OnlyDigitsGotIn(*e.digitsOnto, a.entry)) {
+                    return QStringLiteral("%1: a typed character other than 0 to 9 got in: "
+                                          "\"%2\" became \"%3\"")
+                        .arg(name, Shown(*e.digitsOnto), Shown(a.entry));
                 }
                 if (!emptied && p == e.typedInto && e.entryText && a.entry != *e.entryText) {
                     return QStringLiteral(

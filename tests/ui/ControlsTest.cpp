@@ -1,6 +1,7 @@
 // How the controls behave under the keyboard and the mouse: the Tab path of every page, the
 // level buttons of a page as one group, entry fields that take typed digits only, push
-// buttons that no stray Enter presses, and the one verdict timer all pages share.
+// buttons that no stray Enter presses, and how buttons paint. The verdict timer has tests of
+// its own, against the clock.
 
 #include "TestMain.h"
 #include "WindowTesting.h"
@@ -11,17 +12,14 @@
 #include "quintaro/Generators.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QtTest>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 using namespace quintaro::testing;
-using namespace std::chrono_literals;
-using Clock = TTimer::Clock;
 
 namespace {
 
@@ -491,6 +489,89 @@ private Q_SLOTS:
         QCOMPARE(Find<TEdit>(*window, entry)->text(), expected);
     }
 
+    // Only the digits 0 to 9 get in when typed, whatever the keyboard or the input method
+    // sends: a key's text or an input method's commit, with "12" in the field before.
+    void onlyDigitsGetInWhenTyped_data() {
+        QTest::addColumn<bool>("commit"); // an input method's commit, else a key's text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+
+        const int plain = Qt::NoModifier;
+        const auto key = [&](const char* name, const QString& typed, const char* expected,
+                             int modifiers = Qt::NoModifier) {
+            QTest::newRow(name) << false << typed << modifiers << QString::fromUtf8(expected);
+        };
+        const auto commit = [&](const char* name, const QString& typed, const char* expected) {
+            QTest::newRow(name) << true << typed << plain << QString::fromUtf8(expected);
+        };
+        key("key: a digit", "3", "123");
+        key("key: an emoji, outside the basic plane", QStringLiteral("\U0001F600"), "12");
+        key("key: a mathematical digit one", QStringLiteral("\U0001D7D9"), "12");
+        key("key: zero-width joiner", QStringLiteral("\u200D"), "12");
+        key("key: zero-width joiner with Ctrl+Shift", QStringLiteral("\u200D"), "12",
+            Qt::ControlModifier | Qt::ShiftModifier);
+        key("key: soft hyphen", QStringLiteral("\u00AD"), "12");
+        key("key: right-to-left override", QStringLiteral("\u202E"), "12");
+        key("key: private-use character", QStringLiteral("\uE000"), "12");
+        key("key: full-width seven", QStringLiteral("\uFF17"), "12");
+        key("key: Arabic-Indic three", QStringLiteral("\u0663"), "12");
+        key("key: superscript two", QStringLiteral("\u00B2"), "12");
+        key("key: no-break space", QStringLiteral("\u00A0"), "12");
+        key("key: a letter with Meta", "a", "12", Qt::MetaModifier);
+        key("key: AltGr+Q", "@", "12", Qt::ControlModifier | Qt::AltModifier);
+        key("key: two characters, one a digit", "4x", "124");
+        commit("commit: a digit", "3", "123");
+        commit("commit: digits", "345", "12345");
+        commit("commit: an emoji", QStringLiteral("\U0001F600"), "12");
+        commit("commit: a mathematical digit one", QStringLiteral("\U0001D7D9"), "12");
+        commit("commit: full-width digits", QStringLiteral("\uFF13\uFF14"), "12");
+        commit("commit: zero-width joiner", QStringLiteral("\u200D"), "12");
+        commit("commit: a tab", "\t", "12");
+        commit("commit: only its digits get in", "3a4", "1234");
+    }
+
+    void onlyDigitsGetInWhenTyped() {
+        QFETCH(bool, commit);
+        QFETCH(QString, typed);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", "12");
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        if (commit) {
+            QInputMethodEvent event;
+            event.setCommitString(typed);
+            QApplication::sendEvent(edit, &event);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed,
+                                Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(edit->text(), expected);
+    }
+
+    // A refused character leaves the text as it was, the selection included.
+    void refusedKeyKeepsTheSelection() {
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TypeInto(*window, "Edit1", "12");
+        Press(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        for (const QString& typed : {QStringLiteral("x"), QStringLiteral("\U0001F600")}) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        }
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("\u00AD"));
+        QApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+    }
+
     void editingKeysWork() {
         auto window = ShowWindow();
         TEdit* edit = Find<TEdit>(*window, "Edit1");
@@ -803,157 +884,6 @@ private Q_SLOTS:
             QVERIFY2(!button->updatesEnabled(), name);
             button->setUpdatesEnabled(true);
         }
-    }
-
-    // ---- The verdict timer --------------------------------------------------------------
-
-    // Switching it on starts one countdown; switching it on again keeps that countdown;
-    // only switching it off and on starts a new one.
-    void enablingAgainKeepsTheDeadline() {
-        auto window = ShowWindow();
-        TTimer* timer = window->Timer1();
-        QVERIFY(!timer->Enabled());
-
-        const auto before = Clock::now();
-        timer->SetEnabled(true);
-        const auto after = Clock::now();
-        QVERIFY(timer->Enabled());
-        const auto deadline = timer->Deadline();
-        QVERIFY(deadline >= before + 1000ms);
-        QVERIFY(deadline <= after + 1000ms);
-
-        timer->SetEnabled(true);
-        QVERIFY(timer->Deadline() == deadline);
-        // Later (no events run meanwhile, so no tick can come in between).
-        std::this_thread::sleep_for(60ms);
-        timer->SetEnabled(true);
-        QVERIFY(timer->Enabled());
-        QVERIFY(timer->Deadline() == deadline);
-        timer->SetInterval(1000); // the interval it has already
-        QVERIFY(timer->Deadline() == deadline);
-
-        timer->SetEnabled(false);
-        QVERIFY(!timer->Enabled());
-        const auto again = Clock::now();
-        timer->SetEnabled(true);
-        const auto afterAgain = Clock::now();
-        QVERIFY(timer->Deadline() >= again + 1000ms);
-        QVERIFY(timer->Deadline() <= afterAgain + 1000ms);
-        QVERIFY(timer->Deadline() > deadline);
-    }
-
-    // A second verdict within the second, on another page, does not restart the countdown:
-    // both vanish together at the first one's deadline and keep their text and colour.
-    void verdictsOnTwoPagesVanishTogether() {
-        auto window = ShowScriptedWindow();
-        TTimer* timer = window->Timer1();
-        TLabel* addition = Find<TLabel>(*window, "Label11");
-        TLabel* prime = Find<TLabel>(*window, "Label72");
-
-        TypeInto(*window, "Edit1", "10"); // 3 + 7
-        const auto before = Clock::now();
-        Press(Qt::Key_Return);
-        const auto after = Clock::now();
-        QVERIFY(timer->Enabled());
-        const auto deadline = timer->Deadline();
-        QVERIFY(deadline >= before + 1000ms && deadline <= after + 1000ms);
-
-        std::this_thread::sleep_for(60ms);
-        ClickTab(*window, 6);
-        Click(Find<TButton>(*window, "Button15")); // "NEIN" for 37
-        QCOMPARE(prime->text(), QStringLiteral("FALSCH!"));
-        QVERIFY(timer->Enabled());
-        QVERIFY(timer->Deadline() == deadline);
-
-        // Both on show until the tick, and both gone with it.
-        QVERIFY(!addition->isHidden());
-        QVERIFY(!prime->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(addition->isHidden() || prime->isHidden(), 5000);
-        QVERIFY(Clock::now() >= deadline);
-        for (const QString& name : kResultLabels) {
-            QVERIFY2(Find<TLabel>(*window, name)->isHidden(), qPrintable(name));
-        }
-        QVERIFY(!timer->Enabled());
-
-        QCOMPARE(addition->text(), QStringLiteral("RICHTIG GERECHNET!"));
-        QCOMPARE(TextColour(addition), QColor(0, 128, 0));
-        QCOMPARE(prime->text(), QStringLiteral("FALSCH!"));
-        QCOMPARE(TextColour(prime), QColor(255, 0, 0));
-    }
-
-    // A reset on any page stops the shared timer, so another page's verdict stays on show
-    // until a later verdict's second is up.
-    void resetStopsTheSharedTimer() {
-        auto window = ShowScriptedWindow();
-        TTimer* timer = window->Timer1();
-        TLabel* addition = Find<TLabel>(*window, "Label11");
-        TLabel* division = Find<TLabel>(*window, "Label44");
-
-        TypeInto(*window, "Edit1", "999");
-        Press(Qt::Key_Return);
-        QVERIFY(timer->Enabled());
-
-        ClickTab(*window, 3);
-        Click(Find<TButton>(*window, "Button7")); // zurücksetzen on Division
-        QVERIFY(!timer->Enabled());
-        QVERIFY(!addition->isHidden());
-
-        QTest::qWait(1500);
-        QVERIFY(!timer->Enabled());
-        QVERIFY(!addition->isHidden());
-        QCOMPARE(addition->text(), QStringLiteral("FALSCH GERECHNET!"));
-
-        const auto before = Clock::now();
-        Click(Find<TButton>(*window, "Button8")); // überprüfen with nothing typed
-        const auto after = Clock::now();
-        QVERIFY(!division->isHidden());
-        QVERIFY(timer->Enabled());
-        QVERIFY(timer->Deadline() >= before + 1000ms && timer->Deadline() <= after + 1000ms);
-
-        QTRY_VERIFY_WITH_TIMEOUT(addition->isHidden() || division->isHidden(), 5000);
-        QVERIFY(addition->isHidden());
-        QVERIFY(division->isHidden());
-        QVERIFY(!timer->Enabled());
-    }
-
-    // A level change hides its own page's verdict only and leaves the countdown running.
-    void levelChangeLeavesTheTimerAlone_data() {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("level");
-        QTest::addColumn<QString>("hidden");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("on Addition") << 0 << "RadioButton2" << "Label11" << "Label72";
-        QTest::newRow("on Primzahlen") << 6 << "RadioButton20" << "Label72" << "Label11";
-    }
-
-    void levelChangeLeavesTheTimerAlone() {
-        QFETCH(int, tab);
-        QFETCH(QString, level);
-        QFETCH(QString, hidden);
-        QFETCH(QString, kept);
-
-        auto window = ShowScriptedWindow();
-        TTimer* timer = window->Timer1();
-        TypeInto(*window, "Edit1", "999");
-        Press(Qt::Key_Return);
-        const auto deadline = timer->Deadline();
-        ClickTab(*window, 6);
-        Click(Find<TButton>(*window, "Button15")); // "NEIN" for 37
-        QVERIFY(timer->Deadline() == deadline);
-
-        ClickTab(*window, tab);
-        TLabel* hiddenLabel = Find<TLabel>(*window, hidden);
-        const QString text = hiddenLabel->text();
-        Click(Find<TRadioButton>(*window, level));
-        QVERIFY(hiddenLabel->isHidden());
-        QCOMPARE(hiddenLabel->text(), text);
-        QCOMPARE(TextColour(hiddenLabel), QColor(255, 0, 0));
-        QVERIFY(!Find<TLabel>(*window, kept)->isHidden());
-        QVERIFY(timer->Enabled());
-        QVERIFY(timer->Deadline() == deadline);
-
-        QTRY_VERIFY_WITH_TIMEOUT(Find<TLabel>(*window, kept)->isHidden(), 5000);
-        QVERIFY(!timer->Enabled());
     }
 };
 

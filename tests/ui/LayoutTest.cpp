@@ -15,7 +15,11 @@
 #include "ScriptedRandom.h"
 
 #include <QGroupBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScreen>
@@ -414,6 +418,69 @@ QString MeasuredText(const QLabel& label) {
     return label.text().isEmpty() ? QStringLiteral(" ") : label.text();
 }
 
+// A font file gives its advances in fractions of a pixel, which the toolkit rounds glyph by
+// glyph where it hints; the label's measure may differ from the file's sum by that much.
+constexpr int kMeasureSlack = 1;
+
+// The advance width of `text` and the line height, read from the font file that `font`
+// resolves to: the sum of its glyphs' advances and its ascent plus descent.
+QSize SizeInFontFile(const QFont& font, const QString& text) {
+    const QRawFont file = QRawFont::fromFont(font);
+    qreal width = 0;
+    for (const QPointF advance : file.advancesForGlyphIndexes(file.glyphIndexesForString(text),
+                                                              QRawFont::KernedAdvances)) {
+        width += advance.x();
+    }
+    return {qRound(width), qRound(file.ascent() + file.descent())};
+}
+
+// The box of the pixels in `image` that differ from `background`.
+QRect InkOf(const QImage& image, QRgb background) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// Where a label's text is not drawn in full: its ink as the label paints it, compared with
+// the ink of a twin that has room to spare. Empty when nothing of the text is cut off.
+QString Clipping(const QLabel& label) {
+    const QRgb white = qRgb(255, 255, 255);
+    const auto inkOf = [white](const QLabel& painter, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(white);
+        const_cast<QLabel&>(painter).render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return InkOf(image, white);
+    };
+    QLabel twin;
+    twin.setFont(label.font());
+    twin.setPalette(label.palette());
+    twin.setTextFormat(Qt::PlainText);
+    twin.setAlignment(label.alignment());
+    twin.setContentsMargins(0, 0, 0, 0);
+    twin.setText(label.text());
+    const int room = label.font().pixelSize() * 2;
+    twin.resize(label.width() + room, label.height() + room);
+
+    // The twin's room lies beyond the far side of the text, so both draw it at the same
+    // fraction of a pixel.
+    const int shift = (label.alignment() & Qt::AlignRight) != 0 ? room : 0;
+    const QRect own = inkOf(label, label.size()).translated(shift, 0);
+    const QRect whole = inkOf(twin, twin.size());
+    // A glyph's smoothed edge may reach a pixel beyond its advance, which the label, as wide
+    // as the advance, leaves out; anything more is text cut off.
+    if (!own.contains(whole.adjusted(1, 0, -1, 0))) {
+        return QStringLiteral("\"%1\" is cut off: ink at %2 of the text's %3")
+            .arg(label.text(), Describe(own), Describe(whole));
+    }
+    return {};
+}
+
 // How one control differs from where the layout puts it; empty when it stands right.
 QStringList ControlDifferences(const TForm1& window, const Control& row, const Layout& layout) {
     const QString name = Name(row);
@@ -465,15 +532,18 @@ QStringList ControlDifferences(const TForm1& window, const Control& row, const L
                        .arg(anchor.x())
                        .arg(anchor.y());
         }
-        const QFontMetrics metrics(label->font());
-        const QSize measured(metrics.horizontalAdvance(MeasuredText(*label)), metrics.height());
-        if (label->size() != measured) {
-            out << QStringLiteral("%1 \"%2\": %3x%4, its text measures %5x%6")
+        const QSize measured = SizeInFontFile(label->font(), MeasuredText(*label));
+        if (std::abs(label->width() - measured.width()) > kMeasureSlack ||
+            std::abs(label->height() - measured.height()) > kMeasureSlack) {
+            out << QStringLiteral("%1 \"%2\": %3x%4, its text measures %5x%6 in its font")
                        .arg(name, label->text())
                        .arg(label->width())
                        .arg(label->height())
                        .arg(measured.width())
                        .arg(measured.height());
+        }
+        if (const QString clipped = Clipping(*label); !clipped.isEmpty()) {
+            out << name + QStringLiteral(": ") + clipped;
         }
         break;
     }
@@ -610,6 +680,14 @@ Started Start(std::initializer_list<std::int32_t> draws = {3, 4, 9, 2, 5, 6, 2, 
     auto random = std::make_unique<ScriptedRandom>(draws);
     ScriptedRandom* script = random.get();
     return {ShowWindow(std::move(random)), script};
+}
+
+// The family the window's text is drawn in: "Segoe UI" where the system has it, else Lato,
+// which the program loads in its place.
+QString DrawnFamily() {
+    return QFontDatabase::families().contains(QStringLiteral("Segoe UI"))
+               ? QStringLiteral("Segoe UI")
+               : QStringLiteral("Lato");
 }
 
 template <class T> qsizetype CountOf(const QObject& parent) {
@@ -759,7 +837,20 @@ class LayoutTest : public QObject {
         }
         found.removeDuplicates();
         QCOMPARE(found.size(), qsizetype(std::size(kControls)));
-        QCOMPARE(qsizetype(std::size(kControls)) + 1, 136); // with Timer1
+
+        // 136 components in all, each under one of the names of the layout, none twice.
+        static const QRegularExpression componentName(QStringLiteral(
+            "^(PageControl1|TabSheet[1-7]|Label([1-9]|[1-6][0-9]|7[0-2])|RadioGroup[1-7]|"
+            "RadioButton([1-9]|1[0-9]|20)|Panel[1-7]|Button([1-9]|1[0-5])|Edit[1-6]|Timer1)$"));
+        QStringList components;
+        for (const QObject* child : window.findChildren<QObject*>()) {
+            if (componentName.match(child->objectName()).hasMatch()) {
+                components << child->objectName();
+            }
+        }
+        QCOMPARE(components.size(), 136);
+        components.removeDuplicates();
+        QCOMPARE(components.size(), 136);
 
         // The window's own children: the page control and the timer.
         const QList<QWidget*> widgets = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -816,11 +907,16 @@ class LayoutTest : public QObject {
 
         QCOMPARE(ShownText(window, widget, row.kind), StartText(row));
 
-        // Font: one family, the height of its face at this resolution, bold or not.
+        // Font: one family, the height of its face at this resolution, bold or not; as asked
+        // for and as drawn.
         const QFont font = widget->font();
         QCOMPARE(font.family(), QStringLiteral("Segoe UI"));
         QCOMPARE(font.pixelSize(), Scaled(DesignPixels(row.face), dpi_, 120));
         QCOMPARE(font.bold(), IsBold(row.face));
+        const QFontInfo drawn(font);
+        QCOMPARE(drawn.family(), DrawnFamily());
+        QCOMPARE(drawn.pixelSize(), font.pixelSize());
+        QCOMPARE(drawn.bold(), IsBold(row.face));
 
         if (row.kind == Kind::Label) {
             const auto* label = qobject_cast<TLabel*>(widget);
@@ -867,6 +963,7 @@ class LayoutTest : public QObject {
         const TForm1& window = *started.window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Quintaro"));
         QCOMPARE(window.font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(QFontInfo(window.font()).family(), DrawnFamily());
         QVERIFY(!window.font().bold());
         QCOMPARE(window.PageControl1()->TabRow()->font().pixelSize(), window.font().pixelSize());
         QCOMPARE(window.PageControl1()->currentWidget(), window.Control("TabSheet1"));
@@ -1137,9 +1234,16 @@ class LayoutTest : public QObject {
             QCOMPARE(second->text(), QString::fromLatin1(secondText));
             QCOMPARE(first->x(), firstLeft);
             QCOMPARE(second->x() + second->width(), secondRight);
-            const QFontMetrics metrics(first->font());
-            QCOMPARE(first->width(), metrics.horizontalAdvance(first->text()));
-            QCOMPARE(second->width(), metrics.horizontalAdvance(second->text()));
+            for (const TLabel* label : {first, second}) {
+                const int measured = SizeInFontFile(label->font(), label->text()).width();
+                QVERIFY2(std::abs(label->width() - measured) <= kMeasureSlack,
+                         qPrintable(QStringLiteral("%1 is %2 wide, its text measures %3")
+                                        .arg(label->text())
+                                        .arg(label->width())
+                                        .arg(measured)));
+                const QString clipped = Clipping(*label);
+                QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+            }
             seen.push_back({first->x() + first->width(), second->x()});
         };
         check("7", "7");

@@ -1,7 +1,7 @@
 // The seven pages at work: answers typed, pasted and checked by click or Enter, level
-// changes, resets, the prime page's JA and NEIN, the verdict timer that all pages share, and
-// a session driven by the keyboard alone. Every task comes from a scripted random source, so
-// each step knows what must be on show afterwards.
+// changes, resets, the prime page's JA and NEIN, and a session driven by the keyboard alone.
+// Every task comes from a scripted random source, so each step knows what must be on show
+// afterwards. When the verdicts vanish is for the timer's own tests, against the clock.
 
 #include "TestMain.h"
 #include "WindowTesting.h"
@@ -455,7 +455,6 @@ void LevelChange(const AnswerPage& page) {
     Press(Qt::Key_Return);
     EXPECT_PAGE(c, (PageState{Wrong(), kNone, "1", &page.start, "", c.entry}), "empty answer");
     QVERIFY(s.Timer()->Enabled());
-    const TTimer::Clock::time_point deadline = s.Timer()->Deadline();
 
     Type(page.start.answer); // typed but never checked
     TRadioButton* topLevel = c.levels.last();
@@ -468,7 +467,6 @@ void LevelChange(const AnswerPage& page) {
     QVERIFY(topLevel->isChecked());
     QVERIFY(!c.levels.first()->isChecked());
     QVERIFY(s.Timer()->Enabled());
-    QVERIFY(s.Timer()->Deadline() == deadline);
 
     // The next task comes from the new level as well.
     Click(c.entry);
@@ -524,7 +522,6 @@ void CheckedLevelClicked(const AnswerPage& page) {
     OpenPage(s, page, c);
     Type(page.start.answer + 1);
     Press(Qt::Key_Return);
-    const TTimer::Clock::time_point deadline = s.Timer()->Deadline();
     Type(page.start.answer); // stays in the field: nothing empties it
     s.Push(page.next.draws); // there to take, should the click draw
     Click(c.levels.first());
@@ -534,7 +531,6 @@ void CheckedLevelClicked(const AnswerPage& page) {
     QVERIFY(c.levels.first()->isChecked());
     QCOMPARE(s.Drawn(), std::size_t{11});
     QVERIFY(s.Timer()->Enabled());
-    QVERIFY(s.Timer()->Deadline() == deadline);
 }
 
 void EnterPressesNoOtherButton(const AnswerPage& page) {
@@ -829,8 +825,7 @@ private Q_SLOTS:
         const PrimePage p = PrimeControls(*s.window);
         ClickTab(*s.window, kPrimeTab);
         Click(p.yes);
-        const TTimer::Clock::time_point deadline = s.Timer()->Deadline();
-
+    
         s.Push({150});
         std::size_t before = s.Drawn();
         Click(p.high);
@@ -839,8 +834,7 @@ private Q_SLOTS:
         QCOMPARE(s.DrawsSince(before), QStringLiteral("151"));
         QVERIFY(p.high->isChecked() && !p.low->isChecked());
         QVERIFY(s.Timer()->Enabled());
-        QVERIFY(s.Timer()->Deadline() == deadline);
-
+    
         s.Push({0});
         before = s.Drawn();
         Click(p.no);
@@ -859,121 +853,7 @@ private Q_SLOTS:
                      "\"Primzahlen bis 50\" clicked");
         QCOMPARE(s.DrawsSince(before), QStringLiteral("49"));
         QVERIFY(s.Timer()->Enabled());
-        QVERIFY(s.Timer()->Deadline() == deadline);
-    }
-
-    // --- The verdict timer all pages share ------------------------------------------------
-
-    // A second verdict within the second keeps the first one's deadline; the tick then hides
-    // both, and each keeps its text and colour.
-    void timerHidesEveryVerdictOnce() {
-        Session s = Start(kFortyNine);
-        const Controls add = ControlsOf(*s.window, AnswerPages()[0]);
-        const PrimePage prime = PrimeControls(*s.window);
-        OpenPage(s, AnswerPages()[0], add);
-        QVERIFY(!s.Timer()->Enabled());
-        Press(Qt::Key_Return);
-        QVERIFY(s.Timer()->Enabled());
-        QCOMPARE(s.Timer()->Interval(), 1000);
-        const TTimer::Clock::time_point deadline = s.Timer()->Deadline();
-
-        ClickTab(*s.window, kPrimeTab);
-        Click(prime.yes);
-        QVERIFY(s.Timer()->Enabled());
-        QVERIFY(s.Timer()->Deadline() == deadline);
-        QVERIFY(!add.result->isHidden());
-        QVERIFY(!prime.result->isHidden());
-
-        QTRY_VERIFY_WITH_TIMEOUT(!s.Timer()->Enabled(), 5000);
-        QVERIFY(TTimer::Clock::now() >= deadline);
-        QVERIFY2(VerdictDifferences(add.result, HiddenAfter(Wrong())).isEmpty(),
-                 qPrintable(VerdictDifferences(add.result, HiddenAfter(Wrong()))));
-        QVERIFY2(VerdictDifferences(prime.result, HiddenAfter(PrimeWrong())).isEmpty(),
-                 qPrintable(VerdictDifferences(prime.result, HiddenAfter(PrimeWrong()))));
-
-        // Back on "Addition" its verdict is no longer there.
-        ClickTab(*s.window, 0);
-        QVERIFY(!add.result->isVisible());
-    }
-
-    // A reset on one page stops the timer, so another page's verdict stays until the next
-    // verdict's tick hides both.
-    void resetOnAnotherPageKeepsAVerdict() {
-        Session s = Start();
-        const Controls add = ControlsOf(*s.window, AnswerPages()[0]);
-        const Controls div = ControlsOf(*s.window, AnswerPages()[3]);
-        OpenPage(s, AnswerPages()[0], add);
-        Press(Qt::Key_Return);
-        QVERIFY(s.Timer()->Enabled());
-
-        OpenPage(s, AnswerPages()[3], div);
-        Click(div.reset);
-        QVERIFY(!s.Timer()->Enabled());
-        EXPECT_PAGE(div, (PageState{Emptied(), kNone, kNone, &AnswerPages()[3].start, "", div.entry}),
-                    "reset");
-        QTest::qWait(1500);
-        QVERIFY(!s.Timer()->Enabled());
-        QVERIFY2(VerdictDifferences(add.result, Wrong()).isEmpty(),
-                 qPrintable(VerdictDifferences(add.result, Wrong())));
-        ClickTab(*s.window, 0);
-        QVERIFY(add.result->isVisible());
-
-        ClickTab(*s.window, 3);
-        Click(div.entry);
-        Press(Qt::Key_Return);
-        QVERIFY(s.Timer()->Enabled());
-        QVERIFY(!add.result->isHidden());
-        QVERIFY(!div.result->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(!s.Timer()->Enabled(), 5000);
-        QVERIFY(add.result->isHidden());
-        QVERIFY(div.result->isHidden());
-    }
-
-    // A level change hides its own page's verdict only and leaves the deadline alone.
-    void levelChangeLeavesTheTimer() {
-        Session s = Start();
-        const AnswerPage& subPage = AnswerPages()[1];
-        const Controls add = ControlsOf(*s.window, AnswerPages()[0]);
-        const Controls sub = ControlsOf(*s.window, subPage);
-        OpenPage(s, AnswerPages()[0], add);
-        Press(Qt::Key_Return);
-        const TTimer::Clock::time_point deadline = s.Timer()->Deadline();
-        OpenPage(s, subPage, sub);
-        Press(Qt::Key_Return);
-        QVERIFY(s.Timer()->Deadline() == deadline);
-
-        s.Push(subPage.level2.draws);
-        Click(sub.levels[1]);
-        QVERIFY(sub.result->isHidden());
-        QVERIFY(!add.result->isHidden());
-        QVERIFY(s.Timer()->Enabled());
-        QVERIFY(s.Timer()->Deadline() == deadline);
-
-        QTRY_VERIFY_WITH_TIMEOUT(!s.Timer()->Enabled(), 5000);
-        QVERIFY(add.result->isHidden());
-        QVERIFY(sub.result->isHidden());
-        QTest::qWait(1200); // no further tick: the timer stays off
-        QVERIFY(!s.Timer()->Enabled());
-    }
-
-    // A verdict and a reset on the same page: the verdict is gone at once and no tick comes.
-    void verdictThenResetOnTheSamePage() {
-        Session s = Start();
-        const Controls mul = ControlsOf(*s.window, AnswerPages()[2]);
-        OpenPage(s, AnswerPages()[2], mul);
-        Type(1);
-        Press(Qt::Key_Return);
-        EXPECT_PAGE(mul, (PageState{Wrong(), kNone, "1", &AnswerPages()[2].start, "", mul.entry}),
-                    "wrong answer");
-        Click(mul.reset);
-        EXPECT_PAGE(mul, (PageState{Emptied(), kNone, kNone, &AnswerPages()[2].start, "", mul.entry}),
-                    "reset");
-        QVERIFY(!s.Timer()->Enabled());
-        QTest::qWait(1500);
-        QVERIFY(!s.Timer()->Enabled());
-        QVERIFY(mul.result->isHidden());
-        QCOMPARE(mul.result->text(), QString());
-    }
+        }
 
     // --- The keyboard alone -----------------------------------------------------------------
 
