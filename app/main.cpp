@@ -5,6 +5,7 @@
 
 #include "OwnNameOnly.h"
 #include "Startup.h"
+#include "WaylandFrame.h"
 
 #include <QApplication>
 
@@ -16,6 +17,6 @@ int main(int /*argc*/, char* argv[]) {
     InstallFonts();
 
     TForm1 window;
-    window.show();
+    const auto frame = ShowMainWindow(window);
     return application.exec();
 }

@@ -8,24 +8,26 @@ native Wayland client, at the compositor's scale:
   2 it draws a buffer of twice its size with buffer scale 2, so it is drawn at the screen's
   full resolution instead of being stretched;
 - on Weston's screen the window takes exactly that many pixels;
+- its title bar offers minimise and close, and no maximise (read on the accessibility bus);
 - (where Weston has a keyboard) a right answer typed with Enter shows the green verdict,
-  and a click on the title bar's close button ends the program with status 0.
+  a double click on the title bar changes nothing, and a click on the title bar's close
+  button ends the program with status 0.
 
 Weston's headless backend has no keyboard or mouse; its X11 backend, inside a private Xvfb,
 has both. Usage: wayland_test.py headless|x11 SCALE PROGRAM [PICTURES]
-The x11 backend also needs a private D-Bus session (run-wayland-test.sh gives one): the task
-is read through the accessibility bus, as a screen reader reads it."""
+It needs a private D-Bus session (run-wayland-test.sh gives one): the title bar, the client
+area and the task are read through the accessibility bus, as a screen reader reads them."""
 
 import glob
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+from PIL import Image, ImageChops
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
@@ -67,69 +69,22 @@ def wait_until(probe, timeout=TIMEOUT):
 # ---- pictures -----------------------------------------------------------------------------
 
 def read_png(path):
-    """(width, height, rows of (r, g, b) bytes) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    position, idat = 8, b""
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError(f"{path}: an 8-bit RGB(A) PNG without interlace expected")
-        elif kind == b"IDAT":
-            idat += body
-        position += 12 + length
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                guess = left + up - corner
-                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                nearest = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[x] = (line[x] + nearest) & 0xFF
-        previous = line
-        if channels == 4:
-            line = bytearray(b for i, b in enumerate(line) if i % 4 != 3)
-        rows.append(bytes(line))
-    return width, height, rows
+    with Image.open(path) as picture:
+        return picture.convert("RGB")
 
 
 def changed_box(before, after, top):
     """The smallest box (left, top, right, bottom) around the pixels that differ, below row
     `top`, or None."""
-    width, height, old = before
-    _, _, new = after
-    box = None
-    for y in range(top, height):
-        if old[y] == new[y]:
-            continue
-        xs = [x for x in range(width) if old[y][3 * x:3 * x + 3] != new[y][3 * x:3 * x + 3]]
-        left, right = xs[0], xs[-1] + 1
-        box = (left, y, right, y + 1) if box is None else \
-            (min(box[0], left), box[1], max(box[2], right), y + 1)
-    return box
+    width, height = before.size
+    region = (0, top, width, height)
+    box = ImageChops.difference(before.crop(region), after.crop(region)).getbbox()
+    return None if box is None else (box[0], box[1] + top, box[2], box[3] + top)
 
 
 def count_colour(picture, box, rgb):
-    _, _, rows = picture
-    wanted = bytes(rgb)
-    return sum(1 for y in range(box[1], box[3]) for x in range(box[0], box[2])
-               if rows[y][3 * x:3 * x + 3] == wanted)
+    colours = picture.crop(box).getcolors(maxcolors=1 << 24)
+    return sum(count for count, colour in colours if colour == rgb)
 
 
 # ---- the compositor -----------------------------------------------------------------------
@@ -193,7 +148,7 @@ class Weston:
         while time.monotonic() < deadline:
             time.sleep(0.3)
             picture = read_png(self.picture(name))
-            if picture[2] == last[2]:
+            if ImageChops.difference(picture, last).getbbox() is None:
                 return picture
             last = picture
         return last
@@ -237,35 +192,15 @@ def requests(log_path):
     return found
 
 
-def task_answer(application):
-    """The right answer to the task on the addition page, read from its entry field's
-    description on the accessibility bus ("7 plus 12 ist gleich")."""
+def atspi():
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi
-
-    def search(accessible):
-        for index in range(accessible.get_child_count()):
-            child = accessible.get_child_at_index(index)
-            if child is None:
-                continue
-            if child.get_role() == Atspi.Role.TEXT and child.get_name() == "Deine Antwort" \
-                    and child.get_state_set().contains(Atspi.StateType.SHOWING):
-                return child
-            found = search(child)
-            if found is not None:
-                return found
-        return None
-
-    field = search(application)
-    match = field and re.match(r"^(\d+) plus (\d+) ist gleich$", field.get_description())
-    return None if not match else int(match.group(1)) + int(match.group(2))
+    return Atspi
 
 
 def find_application():
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
+    Atspi = atspi()
 
     def probe():
         desktop = Atspi.get_desktop(0)
@@ -275,6 +210,60 @@ def find_application():
                 return application
         return None
     return wait_until(probe)
+
+
+def descendants(accessible):
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(atspi().StateType.SHOWING)
+
+
+def extents(accessible):
+    """(x, y, width, height) in the window: Wayland tells no client where its window is."""
+    box = accessible.get_extents(atspi().CoordType.SCREEN)
+    return (box.x, box.y, box.width, box.height)
+
+
+def title_bar_buttons(application):
+    """The push buttons of the title bar, by name."""
+    Atspi = atspi()
+    for accessible in descendants(application):
+        if accessible.get_name() == "Titelleiste":
+            return {button.get_name(): button for button in descendants(accessible)
+                    if button.get_role() == Atspi.Role.PUSH_BUTTON and showing(button)}
+    return {}
+
+
+def client_area(application):
+    """The size of the window's own client area, the layout's window, on the bus."""
+    # The frame holds the title bar and, beneath it, the window.
+    for index in range(application.get_child_count()):
+        frame = application.get_child_at_index(index)
+        if frame is None or frame.get_name() != "Quintaro":
+            continue
+        for inner in range(frame.get_child_count()):
+            child = frame.get_child_at_index(inner)
+            if child is not None and child.get_name() != "Titelleiste" and showing(child):
+                return extents(child)[2:]
+    return None
+
+
+def task_answer(application):
+    """The right answer to the task on the addition page, read from its entry field's
+    description ("7 plus 12 ist gleich"), as a screen reader reads it."""
+    Atspi = atspi()
+    for accessible in descendants(application):
+        if accessible.get_role() == Atspi.Role.TEXT and \
+                accessible.get_name() == "Deine Antwort" and showing(accessible):
+            match = re.match(r"^(\d+) plus (\d+) ist gleich$", accessible.get_description())
+            return None if not match else int(match.group(1)) + int(match.group(2))
+    return None
 
 
 # ---- the test -----------------------------------------------------------------------------
@@ -293,13 +282,13 @@ def run(backend, scale, program, pictures):
         home = os.path.join(folder, "home")
         environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
                            XDG_RUNTIME_DIR=weston.runtime,
-                           WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"])
+                           WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         environment.pop("QT_QPA_PLATFORM", None)
         environment.pop("DISPLAY", None)
         if backend == "x11":
             # Both offered, as on a desktop that runs Xwayland: the program must take Wayland.
             environment["DISPLAY"] = weston.environment["DISPLAY"]
-            environment.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         log_path = os.path.join(folder, "wayland-debug.log")
         process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
                                    stderr=open(log_path, "w"))
@@ -310,14 +299,23 @@ def run(backend, scale, program, pictures):
         print(f"requests at scale {scale}: {seen}")
         check(seen.get("output scale") == scale, f"Weston tells the scale {scale}")
         check(seen.get("title") == "Quintaro", f"the window is titled {seen.get('title')!r}")
-        check(seen.get("min") == CLIENT and seen.get("max") == CLIENT,
-              f"minimum {seen.get('min')} = maximum {seen.get('max')} = client area {CLIENT}")
-        check(seen.get("scale") == scale, f"buffer scale {seen.get('scale')}")
         geometry = seen.get("geometry", (0, 0))
-        check(geometry[0] >= CLIENT[0] and geometry[1] >= CLIENT[1],
-              f"the window, title bar and frame included, is {geometry} (client {CLIENT})")
+        check(seen.get("min") == seen.get("max") == geometry,
+              f"minimum {seen.get('min')} = maximum {seen.get('max')} = the window's size "
+              f"{geometry}: it cannot be resized or maximised")
+        check(geometry[0] == CLIENT[0] and geometry[1] > CLIENT[1],
+              f"the window {geometry} is the client area {CLIENT} and a title bar")
+        check(seen.get("scale") == scale, f"buffer scale {seen.get('scale')}")
         check(seen.get("buffer") == (geometry[0] * scale, geometry[1] * scale),
               f"the buffer is {seen.get('buffer')}: the window at {scale} x its size")
+
+        application = find_application()
+        require(application is not None, "the program is on the accessibility bus")
+        area = wait_until(lambda: client_area(application))
+        check(area == CLIENT, f"the client area on the accessibility bus is {area}")
+        buttons = wait_until(lambda: title_bar_buttons(application))
+        check(sorted(buttons) == ["Minimieren", "Schließen"],
+              f"the title bar offers {sorted(buttons)}, no maximise")
 
         shown = weston.settled_picture("window.png")
         box = changed_box(desktop, shown, top=40 * scale)
@@ -328,8 +326,9 @@ def run(backend, scale, program, pictures):
             shutil.copy(os.path.join(folder, "window.png"),
                         os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
 
-        if backend == "x11" and box is not None:
-            use_keyboard_and_mouse(weston, process, box, scale, pictures)
+        if backend == "x11" and box is not None and "Schließen" in buttons:
+            use_keyboard_and_mouse(weston, process, application, buttons, box, scale,
+                                   pictures)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
             check(process.poll() is None, "the program is still running")
@@ -342,9 +341,7 @@ def run(backend, scale, program, pictures):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def use_keyboard_and_mouse(weston, process, box, scale, pictures):
-    application = find_application()
-    require(application is not None, "the program is on the accessibility bus")
+def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pictures):
     # Weston gives the new window the keyboard. From the row of tabs, Tab goes to
     # "zurücksetzen", "überprüfen" and the entry field.
     weston.xdotool("key", "--delay", "40", "Tab", "Tab", "Tab")
@@ -369,10 +366,24 @@ def use_keyboard_and_mouse(weston, process, box, scale, pictures):
         shutil.copy(os.path.join(weston.folder, "verdict.png"),
                     os.path.join(pictures, f"wayland-x11-scale{scale}-verdict.png"))
 
-    # The close button of the title bar: 18 pixels wide, 8 from the window's right edge,
-    # centred in the 30 pixels of the bar.
-    weston.xdotool("mousemove", str(box[2] - (8 + 9) * scale), str(box[1] + 15 * scale),
-                   "click", "1")
+    # A double click on the title bar maximises other windows; this one keeps its size.
+    corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
+    title = weston.settled_picture("title.png")
+    weston.xdotool("mousemove", str(box[0] + 60 * scale), str(box[1] + 8 * scale),
+                   "click", "--repeat", "2", "--delay", "80", "1")
+    weston.xdotool("mousemove", *corner)  # the pointer out of the picture again
+    time.sleep(0.5)
+    after = weston.settled_picture("title.png")
+    moved = changed_box(title, after, top=40 * scale)
+    # Only the title bar may change (its highlight); the window below it stays put.
+    check(process.poll() is None and
+          (moved is None or moved[0] >= box[0] and moved[2] <= box[2] and
+           moved[1] >= box[1] and moved[3] <= box[1] + 40 * scale),
+          f"a double click on the title bar leaves the window as it was (changes in {moved})")
+
+    x, y, width, height = extents(buttons["Schließen"])
+    weston.xdotool("mousemove", str(box[0] + (x + width // 2) * scale),
+                   str(box[1] + (y + height // 2) * scale), "click", "1")
     try:
         status = process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
