@@ -342,6 +342,22 @@ def run(backend, scale, program, pictures):
 
 
 def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pictures):
+    # A double click on the title bar maximises other windows; this one keeps its size. (Done
+    # before a field has the focus, whose blinking cursor would change the picture.)
+    corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
+    title = weston.settled_picture("title.png")
+    weston.xdotool("mousemove", str(box[0] + 60 * scale), str(box[1] + 8 * scale),
+                   "click", "--repeat", "2", "--delay", "80", "1")
+    weston.xdotool("mousemove", *corner)  # the pointer out of the picture again
+    time.sleep(0.5)
+    after = weston.settled_picture("title.png")
+    moved = changed_box(title, after, top=40 * scale)
+    # Only the title bar may change (its highlight); the window below it stays put.
+    check(process.poll() is None and
+          (moved is None or moved[0] >= box[0] and moved[2] <= box[2] and
+           moved[1] >= box[1] and moved[3] <= box[1] + 40 * scale),
+          f"a double click on the title bar leaves the window as it was (changes in {moved})")
+
     # Weston gives the new window the keyboard. From the row of tabs, Tab goes to
     # "zurücksetzen", "überprüfen" and the entry field.
     weston.xdotool("key", "--delay", "40", "Tab", "Tab", "Tab")
@@ -365,21 +381,6 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pi
     if pictures:
         shutil.copy(os.path.join(weston.folder, "verdict.png"),
                     os.path.join(pictures, f"wayland-x11-scale{scale}-verdict.png"))
-
-    # A double click on the title bar maximises other windows; this one keeps its size.
-    corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
-    title = weston.settled_picture("title.png")
-    weston.xdotool("mousemove", str(box[0] + 60 * scale), str(box[1] + 8 * scale),
-                   "click", "--repeat", "2", "--delay", "80", "1")
-    weston.xdotool("mousemove", *corner)  # the pointer out of the picture again
-    time.sleep(0.5)
-    after = weston.settled_picture("title.png")
-    moved = changed_box(title, after, top=40 * scale)
-    # Only the title bar may change (its highlight); the window below it stays put.
-    check(process.poll() is None and
-          (moved is None or moved[0] >= box[0] and moved[2] <= box[2] and
-           moved[1] >= box[1] and moved[3] <= box[1] + 40 * scale),
-          f"a double click on the title bar leaves the window as it was (changes in {moved})")
 
     x, y, width, height = extents(buttons["Schließen"])
     weston.xdotool("mousemove", str(box[0] + (x + width // 2) * scale),
