@@ -100,13 +100,6 @@ protected:
 
     // A double click maximises elsewhere; this window keeps its size.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange) {
-            update(); // the title is dimmed while another window is active
-        }
-        QWidget::changeEvent(event);
-    }
 };
 
 class WaylandFrame final : public QWidget {
@@ -117,15 +110,15 @@ public:
         setPalette(window.palette());
         QFont barFont = window.font();
         barFont.setPixelSize(14);
-        auto* bar = new TitleBar(this);
-        bar->setFont(barFont);
+        bar_ = new TitleBar(this);
+        bar_->setFont(barFont);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         // The frame takes the size of bar and window, and follows the window when it
         // rescales itself.
         layout->setSizeConstraint(QLayout::SetFixedSize);
-        layout->addWidget(bar);
+        layout->addWidget(bar_);
         window.setParent(this, Qt::Widget);
         layout->addWidget(&window);
         window.show();
@@ -136,8 +129,17 @@ public:
         window_.setParent(nullptr); // the window belongs to whoever made it
     }
 
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange) {
+            bar_->update(); // the title is dimmed while another window is active
+        }
+        QWidget::changeEvent(event);
+    }
+
 private:
     QWidget& window_;
+    TitleBar* bar_ = nullptr;
 };
 
 } // namespace
