@@ -15,6 +15,7 @@ native Wayland client, at the compositor's scale:
 
 Weston's headless backend has no keyboard or mouse; its X11 backend, inside a private Xvfb,
 has both. Usage: wayland_test.py headless|x11 SCALE PROGRAM [PICTURES]
+  PICTURES  optional folder for pictures of the window as Weston shows it
 It needs a private D-Bus session (run-wayland-test.sh gives one): the title bar, the client
 area and the task are read through the accessibility bus, as a screen reader reads them."""
 
@@ -322,9 +323,8 @@ def run(backend, scale, program, pictures):
         size = None if box is None else (box[2] - box[0], box[3] - box[1])
         check(size == (geometry[0] * scale, geometry[1] * scale),
               f"on Weston's screen the window takes {size} pixels, at box {box}")
-        if pictures:
-            shutil.copy(os.path.join(folder, "window.png"),
-                        os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
+        if pictures and box is not None:
+            shown.crop(box).save(os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
 
         if backend == "x11" and box is not None and "Schließen" in buttons:
             use_keyboard_and_mouse(weston, process, application, buttons, box, scale,
@@ -379,8 +379,7 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pi
     check(shown, f"typed {answer} and Enter: the green verdict shows "
                  f"({green_before} -> {green_after} green pixels)")
     if pictures:
-        shutil.copy(os.path.join(weston.folder, "verdict.png"),
-                    os.path.join(pictures, f"wayland-x11-scale{scale}-verdict.png"))
+        after.crop(box).save(os.path.join(pictures, f"wayland-x11-scale{scale}-verdict.png"))
 
     x, y, width, height = extents(buttons["Schließen"])
     weston.xdotool("mousemove", str(box[0] + (x + width // 2) * scale),
