@@ -83,8 +83,8 @@ protected:
         icon.paint(&painter, iconRect);
 
         const bool active = window()->isActiveWindow();
-        painter.setPen(palette().color(active ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::WindowText));
+        painter.setPen(
+            palette().color(active ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         QFont title = font();
         title.setBold(true);
         painter.setFont(title);
