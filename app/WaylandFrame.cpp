@@ -119,6 +119,8 @@ public:
         // rescales itself.
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(bar_);
+        // Inside the frame the window has no screen of its own to follow; on Wayland Qt
+        // reports 96 dpi on every screen, so there is no change of resolution to miss.
         window.setParent(this, Qt::Widget);
         layout->addWidget(&window);
         window.show();
