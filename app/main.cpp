@@ -3,17 +3,20 @@
 #include "Fonts.h"
 #include "Unit1.h"
 
+#include "OwnNameOnly.h"
 #include "Startup.h"
+#include "WaylandFrame.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main(int /*argc*/, char* argv[]) {
     PrepareEnvironment();
-    QApplication application(argc, argv);
+    OwnNameOnly arguments(argv);
+    QApplication application(arguments.count(), arguments.values());
     PresentApplication();
     InstallFonts();
 
     TForm1 window;
-    window.show();
+    const auto frame = ShowMainWindow(window);
     return application.exec();
 }

@@ -82,5 +82,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # fonts are loaded at run time from fonts-lato's files, which no linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato")
+# Qt's Wayland platform plugin, which no linker sees either. Recommended rather than required:
+# without it the program still runs, on X11 and through Xwayland, but on a Wayland desktop
+# it is then stretched by the compositor (blurry at 200 %) and the desktop draws no title bar
+# of the program's own. apt installs recommended packages unless told not to, so a family's
+# apt install brings it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

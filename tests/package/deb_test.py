@@ -84,6 +84,8 @@ def check_control(deb, version, architecture):
     print(f"     Depends: {depends}")
     for needed in ("fonts-lato", "libqt6widgets6", "libqt6gui6", "libqt6core6"):
         check(needed in names, f"Depends names {needed}")
+    recommends = run("dpkg-deb", "--field", deb, "Recommends").strip()
+    check(recommends == "qt6-wayland", f"Recommends: {recommends} (native on Wayland)")
     development = [name for name in names if name.endswith("-dev")]
     check(development == [], f"Depends names no development package ({development})")
     description = run("dpkg-deb", "--field", deb, "Description")

@@ -1,0 +1,264 @@
+#!/usr/bin/python3
+"""Changes the desktop's resolution while Quintaro is open, the way an X11 desktop does when
+a user changes the text scaling: an XSETTINGS manager (xsettingsd) announces a new Xft/DPI.
+The program starts at 120 dpi; the resolution goes to 144, to 96, to 72 (below 96: nothing
+changes) and back to 120. After each change the window must have the size that rescaling
+its current size gives, still fixed, and every control on show must stand where rescaling
+its place in its parent puts it; the labels, which size themselves to their text, must have
+grown or shrunk with their fonts. The controls are read as a screen reader finds them, on
+the accessibility bus.
+
+Usage: xsettings_test.py PROGRAM [PICTURES]
+  PICTURES  optional folder for a picture of the window after each change
+Needs DISPLAY (an X server without an XSETTINGS manager) and a private D-Bus session;
+run-xsettings-test.sh provides both."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+sys.dont_write_bytecode = True
+from x11session import Session, private_home  # noqa: E402
+
+TIMEOUT = 30.0
+
+# (resolution announced, resolution the layout then has)
+STEPS = [(144, 144), (96, 96), (72, 96), (120, 120)]
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def scaled(value, target, current):
+    """value x target / current, rounded to the nearest integer, halves away from zero."""
+    numerator = 2 * value * target
+    magnitude = (abs(numerator) + current) // (2 * current)
+    return -magnitude if numerator < 0 else magnitude
+
+
+class XSettings:
+    """xsettingsd with a configuration file of its own, started and stopped by process id."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "xsettingsd.conf")
+        self.process = None
+
+    def announce(self, dpi):
+        with open(self.path, "w") as out:
+            out.write(f"Xft/DPI {dpi * 1024}\n")  # in 1/1024 of a dot per inch
+        if self.process is None:
+            self.process = subprocess.Popen(["xsettingsd", "-c", self.path],
+                                            stderr=subprocess.DEVNULL)
+        else:
+            self.process.send_signal(signal.SIGHUP)  # reread the file and announce it
+
+    def wait_for_owner(self, session):
+        selection = session.atom("_XSETTINGS_S0")
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if session.display.get_selection_owner(selection) != 0:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def stop(self):
+        if self.process is not None:
+            self.process.terminate()
+            self.process.wait()
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        try:
+            value = probe()
+        except GLib.Error:
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.05)
+
+
+def find_application():
+    def probe():
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_name() in ("Quintaro", "quintaro"):
+                return application
+        return None
+    return wait_for(probe)
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def rect(accessible):
+    extents = accessible.get_extents(Atspi.CoordType.SCREEN)
+    return (extents.x, extents.y, extents.width, extents.height)
+
+
+def controls(application):
+    """Every control on show below the window, keyed by its path of child indexes: its role,
+    name and rectangle relative to its parent's."""
+    found = {}
+
+    def walk(accessible, path, parent_rect):
+        for index in range(accessible.get_child_count()):
+            child = accessible.get_child_at_index(index)
+            if child is None or not showing(child):
+                continue
+            here = rect(child)
+            relative = (here[0] - parent_rect[0], here[1] - parent_rect[1], here[2], here[3])
+            found[path + (index,)] = (child.get_role(), child.get_name(), relative)
+            walk(child, path + (index,), here)
+
+    for index in range(application.get_child_count()):
+        window = application.get_child_at_index(index)
+        if window is not None and window.get_name() == "Quintaro" and showing(window):
+            walk(window, (), rect(window))
+    return found
+
+
+# The page control lays out its row of tabs and its pages by itself, from the style and the
+# tab captions' font; the rule places every other control.
+LAID_OUT_BY_PAGE_CONTROL = {Atspi.Role.PAGE_TAB, Atspi.Role.PAGE_TAB_LIST,
+                            Atspi.Role.LAYERED_PANE}
+
+
+def differences(before, after, target, current):
+    """Where a control does not stand as rescaling from `current` to `target` puts it."""
+    found = []
+    s = lambda v: scaled(v, target, current)  # noqa: E731
+    for path, (role, name, (x, y, w, h)) in before.items():
+        if path not in after:
+            found.append(f"{role.value_nick} '{name}' is gone")
+            continue
+        _, _, (x2, y2, w2, h2) = after[path]
+        parent_role = before.get(path[:-1], (None,))[0]
+        what = f"{role.value_nick} '{name}' at {(x2, y2, w2, h2)} from {(x, y, w, h)}"
+        if role in LAID_OUT_BY_PAGE_CONTROL or parent_role == Atspi.Role.LAYERED_PANE:
+            continue
+        if role in (Atspi.Role.LABEL, Atspi.Role.RADIO_BUTTON):
+            # A label's top and the edge it keeps are placed; its size is its text's in the
+            # font, which is mapped like every other length. A level button is read as its
+            # mark and caption, centred on the button's height.
+            if role == Atspi.Role.LABEL:
+                placed = y2 == s(y) and (x2 == s(x) or x2 + w2 == s(x + w))
+            else:
+                placed = x2 == s(x) and abs(y2 - s(y)) <= 1
+            # The mark's height and the font's rounding to whole pixels leave a level
+            # button's height a pixel more room.
+            slack = 2 if role == Atspi.Role.LABEL else 3
+            sized = abs(h2 - h * target / current) <= slack and \
+                abs(w2 - w * target / current) <= max(3, 0.06 * w * target / current)
+            if not (placed and sized):
+                found.append(what)
+        elif (x2, y2, w2, h2) != (s(x), s(y), s(x + w) - s(x), s(y + h) - s(y)):
+            found.append(what)
+    return found
+
+
+def main():
+    program = sys.argv[1]
+    pictures = sys.argv[2] if len(sys.argv) > 2 else None
+    x11 = Session()
+    with tempfile.TemporaryDirectory() as home:
+        settings = XSettings(home)
+        settings.announce(120)
+        if not check(settings.wait_for_owner(x11), "xsettingsd owns _XSETTINGS_S0"):
+            settings.stop()
+            return 1
+        environment = dict(private_home(home, runtime=False), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_ACCESSIBILITY="1")
+        environment.pop("QT_QPA_PLATFORM", None)
+        process = subprocess.Popen([program], env=environment)
+        try:
+            session(x11, settings, process, pictures)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            settings.stop()
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+def session(x11, settings, process, pictures):
+    window = x11.find_window("Quintaro", timeout=TIMEOUT)
+    if not check(window is not None, "the window is mapped"):
+        return
+    application = find_application()
+    if not check(application is not None, "the program is on the accessibility bus"):
+        return
+    try:
+        application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
+    except (AttributeError, GLib.Error):
+        pass
+
+    def client_size():
+        geometry = window.get_geometry()
+        return (geometry.width, geometry.height)
+
+    size = client_size()
+    check(size == (847, 456), f"opens at 120 dpi with a client area of {size}")
+    before = wait_for(lambda: controls(application))
+    check(before is not None and len(before) > 20,
+          f"the controls on show are on the bus ({0 if before is None else len(before)})")
+    if pictures:
+        x11.screenshot(window, os.path.join(pictures, "xsettings-120.png"))
+
+    current = 120
+    for announced, layout in STEPS:
+        expected = tuple(scaled(v, layout, current) for v in size)
+        settings.announce(announced)
+        if announced < 96:
+            time.sleep(2)  # nothing may change; give it the time a change would take
+        reached = wait_for(lambda: client_size() == expected)
+        seen = client_size()
+        check(reached, f"Xft/DPI {announced}: client area {seen}, expected {expected}")
+        hints = window.get_wm_normal_hints()
+        check(hints is not None and (hints.min_width, hints.min_height) == seen
+              and (hints.max_width, hints.max_height) == seen,
+              f"Xft/DPI {announced}: the size is still fixed (minimum = maximum = {seen})")
+        size = expected
+        time.sleep(0.5)  # let the labels measure their new texts before they are read
+        after = controls(application)
+        wrong = differences(before, after, layout, current)
+        check(not wrong, f"Xft/DPI {announced}: every control on show follows "
+                         f"({len(before)} read; {'; '.join(wrong[:8])})")
+        if pictures:
+            x11.screenshot(window, os.path.join(pictures, f"xsettings-{announced}.png"))
+        before, current = after, layout
+
+    x11.close(window)
+    status = process.wait(timeout=TIMEOUT)
+    check(status == 0, f"exit status {status} after closing")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
