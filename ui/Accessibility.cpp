@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kVerdictProperty = "quintaroVerdict";
 constexpr const char* kReadWithValueProperty = "quintaroReadWithValue";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // "RICHTIG GERECHNET!" as "Richtig gerechnet!"; any other text as it is.
 QString InPlainWords(const QString& text) {
@@ -118,11 +120,13 @@ QString SpokenVerdict(const QString& shownVerdict) {
 }
 
 QString TallySentence(const ShownTally& tally) {
-    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.").arg(tally.right,
-                                                                              tally.wrong);
+    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.")
+        .arg(tally.right, tally.wrong);
 }
 
-bool IsPrimePage(ExerciseKind kind) { return kind == ExerciseKind::Prim; }
+bool IsPrimePage(ExerciseKind kind) {
+    return kind == ExerciseKind::Prim;
+}
 
 } // namespace
 
@@ -199,10 +203,10 @@ void MarkAsVerdict(TLabel* label) {
 QString AnswerAnnouncement(ExerciseKind kind, const QString& shownVerdict, bool right,
                            const ShownTally& tally, const QString& task) {
     const bool prime = IsPrimePage(kind);
-    const QString next = right ? (prime ? QStringLiteral("Nächste Zahl.")
-                                        : QStringLiteral("Nächste Aufgabe."))
-                               : (prime ? QStringLiteral("Die Zahl bleibt.")
-                                        : QStringLiteral("Die Aufgabe bleibt."));
+    const QString next =
+        right
+            ? (prime ? QStringLiteral("Nächste Zahl.") : QStringLiteral("Nächste Aufgabe."))
+            : (prime ? QStringLiteral("Die Zahl bleibt.") : QStringLiteral("Die Aufgabe bleibt."));
     return QStringLiteral("%1. %2 %3 %4")
         .arg(SpokenVerdict(shownVerdict), TallySentence(tally), next, task);
 }

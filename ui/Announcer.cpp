@@ -25,8 +25,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? static_cast<Announcer*>(object())->Message()
-                                         : QString();
+        return kind == QAccessible::Name ? static_cast<Announcer*>(object())->Message() : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }

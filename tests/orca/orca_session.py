@@ -332,7 +332,8 @@ def prime_page(child, counts):
         number = screen.numbers(title)[0]
         right = is_prime(number) == (button == "Ja")
         counts[0 if right else 1] += 1
-        action = f"{title}: {number}, '{button}' mit {'Leertaste' if keys == ('space',) else 'Enter'}"
+        key = "Leertaste" if keys == ("space",) else "Enter"
+        action = f"{title}: {number}, '{button}' mit {key}"
         verdict = "Richtig." if right else "Falsch."
         lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {verdict}"])
         question = screen.task(title)

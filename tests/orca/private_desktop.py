@@ -19,7 +19,8 @@ LOCALE = "de_DE.UTF-8"
 STARTUP_TIMEOUT = 60.0  # seconds; a loaded 2-core machine starts Orca slowly
 
 # A session bus with no services to activate: whatever runs on it is started here.
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
