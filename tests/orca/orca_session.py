@@ -3,8 +3,8 @@
 says. Everything runs on a desktop of its own (private_desktop.py): Orca speaks German
 through speech-dispatcher into a file, and the program is driven with the keyboard only.
 
-On every page the child answers right and wrong; on the first also with an empty field,
-changes the level and resets the tallies; pages are changed with Ctrl+Tab, Ctrl+Shift+Tab
+On every page the child answers right and wrong; on the first also with the button
+"überprüfen" and with an empty field, changes the level and resets the tallies; pages are changed with Ctrl+Tab, Ctrl+Shift+Tab
 and the arrow keys on the row of tabs; the prime question is answered with "JA" and "NEIN".
 After each action the test checks what Orca said: the verdict, both tallies with their
 numbers and the task, whose numbers it reads from the task labels on show; and that no
@@ -250,18 +250,24 @@ def tally(right, wrong):
 
 # ---- the session ----------------------------------------------------------------------------
 
-def answer_on_page(child, title, counts, right, text=None):
-    """Types an answer (right, one off, or `text`) and Enter; checks what Orca says."""
+def answer_on_page(child, title, counts, right, text=None, by_button=False):
+    """Types an answer (right, one off, or `text`) and Enter, or Shift+Tab to "überprüfen"
+    and Space; checks what Orca says."""
     screen = child.screen
     before = screen.task(title)
     answer = text if text is not None else str(screen.answer(title) + (0 if right else 1))
     kind = "richtig" if right else ("leer" if answer == "" else "falsch")
     counts[0 if right else 1] += 1
-    action = f"{title}: '{before}' mit {answer or 'nichts'} und Enter beantwortet ({kind})"
     if answer:
         child.type(answer)
+    if by_button:
+        child.tab_to("überprüfen", backwards=True)
+        keys, how = ("space",), "Leertaste auf 'überprüfen'"
+    else:
+        keys, how = ("Return",), "Enter"
+    action = f"{title}: '{before}' mit {answer or 'nichts'} und {how} beantwortet ({kind})"
     expected_start = "Richtig gerechnet." if right else "Falsch gerechnet."
-    lines = child.act(action, keys=("Return",), expected=[expected_start, "ist gleich."])
+    lines = child.act(action, keys=keys, expected=[expected_start, "ist gleich."])
     after = screen.task(title)
     if right:
         check_announcement(action, lines, [expected_start, tally(*counts), "Nächste Aufgabe.",
@@ -289,7 +295,7 @@ def first_page(child, counts):
           f"{title}: the field is read with the task '{screen.task(title)}'")
 
     answer_on_page(child, title, counts, right=True)
-    answer_on_page(child, title, counts, right=False)
+    answer_on_page(child, title, counts, right=False, by_button=True)
     answer_on_page(child, title, counts, right=False, text="")
 
     # Another level: Tab to the chosen level button, Down chooses the next one.

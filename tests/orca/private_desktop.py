@@ -64,17 +64,35 @@ GenericLanguage "de" "de" "utf-8"
 """
 
 
+# Orca refuses to start while any process of the same user is named "orca", whatever its
+# desktop, and its "--replace" would end the others. This Orca is alone on its own desktop:
+# it is started without that check, and leaves every other Orca alone.
+ORCA_LAUNCHER = """import runpy, sys
+orca = runpy.run_path("/usr/bin/orca", run_name="orca_on_a_private_desktop")
+orca["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(orca["main"]())
+"""
+
+
 class StartError(Exception):
     pass
 
 
+def _command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            return cmdline.read()
+    except OSError:
+        return None
+
+
 def _children(pid):
-    """The process ids of `pid`'s children, as the kernel lists them."""
+    """`pid`'s children as the kernel lists them: (process id, command line) each."""
     found = []
     try:
         for task in os.listdir(f"/proc/{pid}/task"):
             with open(f"/proc/{pid}/task/{task}/children") as listing:
-                found += [int(child) for child in listing.read().split()]
+                found += [(int(child), _command_line(child)) for child in listing.read().split()]
     except OSError:
         pass
     return found
@@ -99,7 +117,8 @@ class PrivateDesktop:
         self.spoken_path = os.path.join(self.folder, "spoken.txt")
         self.orca_log_path = os.path.join(self.folder, "orca-debug.log")
         self._processes = []  # (name, Popen), in the order they were started
-        self._adopted = []  # (name, pid): children that the programs started themselves
+        # (process id, command line): children that the programs started themselves
+        self._adopted = []
         self.environment = self._base_environment()
 
     # ---- the environment --------------------------------------------------------------
@@ -207,8 +226,7 @@ class PrivateDesktop:
                                       Gio.DBusCallFlags.NONE, 10000, None)
             return reply.unpack()[0]
         bus = _wait_until(address, STARTUP_TIMEOUT, "the accessibility bus")
-        for child in _children(launcher.pid):
-            self._adopted.append(("accessibility bus", child))
+        self._adopted += _children(launcher.pid)  # the accessibility bus
         registry_environment = dict(self.environment, AT_SPI_BUS_ADDRESS=bus)
         self._start("at-spi2-registryd", ["/usr/libexec/at-spi2-registryd"],
                     env=registry_environment)
@@ -240,7 +258,8 @@ class PrivateDesktop:
                     and _children(server.pid), STARTUP_TIMEOUT, "speech-dispatcher")
 
     def _start_orca(self):
-        self._start("orca", ["orca", "--user-prefs", self._folder("orca"),
+        self._start("orca", ["/usr/bin/python3", "-c", ORCA_LAUNCHER,
+                             "--user-prefs", self._folder("orca"),
                              "--debug-file", self.orca_log_path])
 
     def spoken(self):
@@ -274,12 +293,14 @@ class PrivateDesktop:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
-                self._adopted += [(name + " child", child) for child in children]
-        for name, pid in self._adopted:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+                self._adopted += children
+        # A child its parent did not stop; the command line tells it is still that process.
+        for pid, command_line in self._adopted:
+            if command_line is not None and _command_line(pid) == command_line:
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
 
     def __enter__(self):
         try:
