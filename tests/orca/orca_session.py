@@ -33,6 +33,10 @@ from gi.repository import Atspi, GLib  # noqa: E402
 TIMEOUT = 30.0  # seconds for Orca to start speaking after a key; a loaded machine is slow
 QUIET = 1.2  # seconds without new speech after which Orca is done with a key
 
+# Orca's echo of the keys the test presses (and of digits typed); a key press is answered
+# once Orca says more.
+KEY_ECHO = {"Tab", "Umschalt links", "Steuerung links", "Leerzeichen", "Enter"}
+
 PAGES = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
          "Quadratzahlen", "Primzahlen"]
 
@@ -184,11 +188,14 @@ class Child:
                 last_size = len(text)
                 last_change = time.monotonic()
             said = text[self.heard_so_far:]
+            lines = [line.strip() for line in said.splitlines() if line.strip()]
             complete = all(phrase in " ".join(said.split()) for phrase in expected)
-            quiet = time.monotonic() - last_change >= QUIET and said
+            # More than the echo of keys: the focus or the announcement has been read.
+            quiet = (time.monotonic() - last_change >= QUIET
+                     and any(line not in KEY_ECHO and not line.isdigit() for line in lines))
             if (complete and quiet) or time.monotonic() > deadline:
                 self.heard_so_far = len(text)
-                return [line.strip() for line in said.splitlines() if line.strip()]
+                return lines
 
     def act(self, action, keys=(), text=None, expected=()):
         """Presses `keys` (or types `text`, then Return) and returns what Orca said."""
