@@ -197,10 +197,9 @@ class Child:
                 self.heard_so_far = len(text)
                 return lines
 
-    def act(self, action, keys=(), text=None, expected=()):
-        """Presses `keys` (or types `text`, then Return) and returns what Orca said."""
-        if text is not None:
-            self.type(text)
+    def act(self, action, keys=(), expected=()):
+        """Presses `keys` and returns what Orca said; checks that nothing was said that
+        must never be."""
         if keys:
             self.keys(*keys)
         lines = self.listen(expected)
