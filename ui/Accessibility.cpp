@@ -1,45 +1,131 @@
 #include "Accessibility.h"
 
+#include "Announcer.h"
+#include "Containers.h"
 #include "TLabel.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStackedWidget>
 
 using quintaro::ExerciseKind;
 
 namespace {
 
 constexpr const char* kVerdictProperty = "quintaroVerdict";
+constexpr const char* kReadWithValueProperty = "quintaroReadWithValue";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-// A verdict label reads like a label, but is an alert: screen readers speak an alert
-// when it shows, wherever the focus is.
+// "RICHTIG GERECHNET!" as "Richtig gerechnet!"; any other text as it is.
+QString InPlainWords(const QString& text) {
+    if (text.isEmpty() || text != text.toUpper() || text == text.toLower()) {
+        return text;
+    }
+    QString plain = text.toLower();
+    plain[0] = plain[0].toUpper();
+    return plain;
+}
+
+// A verdict label is read in plain words; it is a label like any other.
 class VerdictAccessible final : public QAccessibleWidget {
 public:
     explicit VerdictAccessible(QWidget* label)
-        : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
-            return static_cast<const TLabel*>(widget())->text();
+            return InPlainWords(static_cast<const TLabel*>(widget())->text());
         }
         return QAccessibleWidget::text(kind);
     }
 };
 
-QAccessibleInterface* VerdictFactory(const QString& className, QObject* object) {
-    if (object != nullptr && object->isWidgetType() && object->property(kVerdictProperty).toBool()) {
-        return new VerdictAccessible(static_cast<QWidget*>(object));
+// A container whose children are read as they are, except the captions that their value
+// label reads with it.
+class ContainerAccessible final : public QAccessibleWidget {
+public:
+    ContainerAccessible(QWidget* container, QAccessible::Role role)
+        : QAccessibleWidget(container, role) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = Children();
+        if (index < 0 || index >= children.size()) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(Children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Children() const {
+        QList<QWidget*> children;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child != nullptr && !child->isWindow() &&
+                !child->property(kReadWithValueProperty).toBool()) {
+                children << child;
+            }
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* QuintaroFactory(const QString& className, QObject* object) {
+    if (QAccessibleInterface* notification = NotificationInterface(object)) {
+        return notification;
+    }
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (widget->property(kVerdictProperty).toBool()) {
+        return new VerdictAccessible(widget);
     }
     // A summary panel is a group of controls; as a plain frame it would be offered as a
     // window frame ("frame" is the role of top-level windows on the accessibility bus).
-    if (className == QLatin1String("TPanel") && object != nullptr && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    if (className == QLatin1String("TPanel")) {
+        return new ContainerAccessible(widget, QAccessible::Grouping);
+    }
+    if (className == QLatin1String("TTabSheet")) {
+        return new ContainerAccessible(widget, QAccessible::Client);
+    }
+    // The stack that holds the pages is only their place; as a layered pane a screen reader
+    // names it ("Schichtleiste") each time the focus goes into a page.
+    if (className == QLatin1String("QStackedWidget") &&
+        qobject_cast<TPageControl*>(widget->parentWidget()) != nullptr) {
+        return new ContainerAccessible(widget, QAccessible::Client);
     }
     return nullptr;
+}
+
+// "Richtig gerechnet!" as the verdict of a sentence: "Richtig gerechnet".
+QString SpokenVerdict(const QString& shownVerdict) {
+    QString verdict = InPlainWords(shownVerdict);
+    while (verdict.endsWith(u'!')) {
+        verdict.chop(1);
+    }
+    return verdict;
+}
+
+QString TallySentence(const ShownTally& tally) {
+    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.")
+        .arg(tally.right, tally.wrong);
+}
+
+bool IsPrimePage(ExerciseKind kind) {
+    return kind == ExerciseKind::Prim;
 }
 
 } // namespace
@@ -78,33 +164,76 @@ QString SpokenCaption(const QString& caption) {
         {QStringLiteral(":"), QStringLiteral("geteilt durch")},
         {QStringLiteral("="), QStringLiteral("ist gleich")},
     };
-    return signs.value(caption);
+    if (const auto sign = signs.constFind(caption); sign != signs.cend()) {
+        return *sign;
+    }
+    QString spoken = InPlainWords(caption);
+    if (spoken.endsWith(u':')) {
+        spoken = spoken.chopped(1).trimmed();
+    }
+    return spoken != caption ? spoken : QString();
+}
+
+QString SpokenName(const QAbstractButton* button) {
+    return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+}
+
+void ReadWithCaption(TLabel* label, const QString& caption) {
+    QString spoken = SpokenCaption(caption);
+    label->SetAccessiblePrefix(spoken.isEmpty() ? caption : spoken);
+    for (TLabel* sibling :
+         label->parentWidget()->findChildren<TLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (sibling != label && sibling->text() == caption) {
+            sibling->setProperty(kReadWithValueProperty, true);
+        }
+    }
 }
 
 void MarkAsVerdict(TLabel* label) {
     label->setProperty(kVerdictProperty, true);
     // With a screen reader running while the window is built, the label was given a plain
     // label's interface before it was known to be a verdict; drop that one, so that the
-    // next look-up makes the alert.
+    // next look-up makes the verdict's.
     QAccessibleInterface* built = QAccessible::queryAccessibleInterface(label);
-    if (built != nullptr && built->role() != QAccessible::AlertMessage) {
+    if (built != nullptr && dynamic_cast<VerdictAccessible*>(built) == nullptr) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
     }
 }
 
-void AnnounceVerdict(TLabel* label) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    QAccessibleEvent changed(label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent shown(label, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+QString AnswerAnnouncement(ExerciseKind kind, const QString& shownVerdict, bool right,
+                           const ShownTally& tally, const QString& task) {
+    const bool prime = IsPrimePage(kind);
+    const QString next =
+        right
+            ? (prime ? QStringLiteral("Nächste Zahl.") : QStringLiteral("Nächste Aufgabe."))
+            : (prime ? QStringLiteral("Die Zahl bleibt.") : QStringLiteral("Die Aufgabe bleibt."));
+    return QStringLiteral("%1. %2 %3 %4")
+        .arg(SpokenVerdict(shownVerdict), TallySentence(tally), next, task);
+}
+
+QString LevelAnnouncement(ExerciseKind kind, const QString& level, const QString& task) {
+    const QString next =
+        IsPrimePage(kind) ? QStringLiteral("Neue Zahl.") : QStringLiteral("Neue Aufgabe.");
+    return QStringLiteral("%1 gewählt. %2 %3").arg(level, next, task);
+}
+
+QString ResetAnnouncement(ExerciseKind kind, const ShownTally& tally, const QString& task) {
+    const QString stays = IsPrimePage(kind) ? QStringLiteral("Die Zahl bleibt.")
+                                            : QStringLiteral("Die Aufgabe bleibt.");
+    return QStringLiteral("Zurückgesetzt. %1 %2 %3").arg(TallySentence(tally), stays, task);
+}
+
+QString PageAnnouncement(const QString& page, const QString& task) {
+    return QStringLiteral("%1. %2").arg(page, task);
+}
+
+void Announce(QWidget* window, const QString& message) {
+    Announcer::Of(window)->Say(message);
 }
 
 void InstallAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(VerdictFactory);
+        QAccessible::installFactory(QuintaroFactory);
         return true;
     }();
     (void)installed;

@@ -51,6 +51,15 @@ const PageNames kPageNames[] = {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+template <class Page> ShownTally TallyOf(const Page& page) {
+    return {page.correct->text(), page.wrong->text()};
+}
+
+// The task on show, as the controls the child answers with carry it.
+template <class Page> QString SpokenTask(const Page& page) {
+    return page.answerControls.first()->accessibleDescription();
+}
+
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::move(random)) {
@@ -86,6 +95,13 @@ TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::mo
     });
 
     FormCreate(this);
+    connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0) {
+            return;
+        }
+        const Page& page = pages_[static_cast<std::size_t>(index)];
+        Announce(this, PageAnnouncement(pageControl_->tabText(index), SpokenTask(page)));
+    });
 }
 
 TForm1::~TForm1() {
@@ -107,8 +123,8 @@ void TForm1::BuildPages() {
         QString caption;
         if (const auto* label = qobject_cast<TLabel*>(control)) {
             caption = label->text();
-        } else if (const auto* level = qobject_cast<TRadioButton*>(control)) {
-            caption = level->text();
+        } else if (const auto* button = qobject_cast<QAbstractButton*>(control)) {
+            caption = button->text();
         }
         if (const QString spoken = SpokenCaption(caption); !spoken.isEmpty()) {
             control->setAccessibleName(spoken);
@@ -136,13 +152,13 @@ void TForm1::BuildPages() {
         const bool prime = names.kind == ExerciseKind::Prim;
         if (prime) {
             page.answerControls = {Control("Button14"), Control("Button15")};
-            page.first->SetAccessiblePrefix(QStringLiteral("Ist diese Zahl eine Primzahl?"));
+            ReadWithCaption(page.first, QStringLiteral("Ist diese Zahl eine Primzahl?"));
         } else {
             page.answerControls = {page.entry};
             page.entry->setAccessibleName(QStringLiteral("Deine Antwort"));
         }
-        page.correct->SetAccessiblePrefix(QStringLiteral("Anzahl der richtigen Antworten:"));
-        page.wrong->SetAccessiblePrefix(QStringLiteral("Anzahl der falschen Antworten:"));
+        ReadWithCaption(page.correct, QStringLiteral("Anzahl der richtigen Antworten:"));
+        ReadWithCaption(page.wrong, QStringLiteral("Anzahl der falschen Antworten:"));
         MarkAsVerdict(page.result);
         page.rightText = prime ? QStringLiteral("RICHTIG!") : QStringLiteral("RICHTIG GERECHNET!");
         page.wrongText = prime ? QStringLiteral("FALSCH!") : QStringLiteral("FALSCH GERECHNET!");
@@ -263,8 +279,10 @@ void TForm1::CheckPrimeAnswer(bool saysPrime) {
 
 void TForm1::ChangeLevelOn(ExerciseKind kind) {
     const Page& page = PageOf(kind);
-    ShowTask(page, trainer_->ChangeLevel(kind, SelectedLevel(page)));
+    const int level = SelectedLevel(page);
+    ShowTask(page, trainer_->ChangeLevel(kind, level));
     page.result->setVisible(false);
+    Announce(this, LevelAnnouncement(kind, SpokenName(page.levels[level - 1]), SpokenTask(page)));
 }
 
 void TForm1::ResetScoreOn(ExerciseKind kind) {
@@ -279,25 +297,23 @@ void TForm1::ResetScoreOn(ExerciseKind kind) {
         page.entry->clear();
         FocusIfPossible(page.entry);
     }
+    Announce(this, ResetAnnouncement(kind, TallyOf(page), SpokenTask(page)));
 }
 
 void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
     const bool right = result.verdict == Verdict::Right;
     const QString verdict = right ? page.rightText : page.wrongText;
-    // The toolkit tells a screen reader when the label appears; a verdict that replaces one
-    // still on show is announced here, as a new alert.
-    const bool replacesShownVerdict = page.result->isVisible();
     page.result->SetCaption(verdict);
     page.result->SetTextColor(right ? clGreen : clRed);
     page.result->setVisible(true);
-    if (replacesShownVerdict) {
-        AnnounceVerdict(page.result);
-    }
     TLabel* counter = result.counter.which == Counter::Correct ? page.correct : page.wrong;
     counter->SetCaption(Text(result.counter.text));
     if (result.newTask) {
         ShowTask(page, *result.newTask);
     }
+    // A sighted child sees the verdict, both tallies and the task at one glance; a blind
+    // child hears them in one message.
+    Announce(this, AnswerAnnouncement(page.kind, verdict, right, TallyOf(page), SpokenTask(page)));
 }
 
 void TForm1::ShowTask(const Page& page, const ShownTask& task) {

@@ -3,9 +3,10 @@
 program tells the accessibility bus (AT-SPI) and through the keyboard.
 
 It finds the program on the bus, reads the task from the answer field's description, types
-the answer and Enter, hears the verdict (an alert that announces itself on the bus) and
-the counters, answers wrong once, then walks the row of tabs with the arrow keys, answers
-one task on every page and the prime question with the "JA"/"NEIN" buttons. On each page it
+the answer and Enter, hears the announcement (a notification that shows itself on the bus
+with the verdict, the tallies and the task) and reads the counters, answers wrong once,
+then walks the row of tabs with the arrow keys, answers one task on every page and the
+prime question with the "JA"/"NEIN" buttons. On each page it
 prints what a screen reader finds there.
 
 Usage: atspi_session.py PROGRAM [LISTING]
@@ -45,8 +46,8 @@ TASKS = {
 }
 PRIME_QUESTION = re.compile(r"^Ist diese Zahl eine Primzahl\? (\d+)$")
 
-RIGHT = "Anzahl der richtigen Antworten: "
-WRONG = "Anzahl der falschen Antworten: "
+RIGHT = "Anzahl der richtigen Antworten "
+WRONG = "Anzahl der falschen Antworten "
 
 KEY_RETURN = 0xFF0D
 KEY_RIGHT = 0xFF53
@@ -158,13 +159,10 @@ def find(root, role, name=None, pattern=None, only_showing=True):
 
 
 def page_on_show(application):
-    """The page a screen reader finds on show: the showing page of the layered pane."""
-    pane = find(application, Atspi.Role.LAYERED_PANE)
-    if pane is None:
-        return None
-    for page in children(pane):
-        if showing(page):
-            return page
+    """The page a screen reader finds on show: the showing one named after a tab."""
+    for accessible in descendants(application):
+        if accessible.get_role() == Atspi.Role.FILLER and accessible.get_name() in TABS:
+            return accessible
     return None
 
 
@@ -203,18 +201,17 @@ def type_text(text):
 # ---- what a screen reader hears -----------------------------------------------------------
 
 class Announcements:
-    """Records the verdict announcements that reach the bus."""
+    """Records the announcements that reach the bus: a notification shown with a message."""
 
     def __init__(self):
         self.heard = []
         self.listener = Atspi.EventListener.new(self._on_event)
-        for kind in ("object:state-changed:showing", "object:property-change:accessible-name"):
-            self.listener.register(kind)
+        self.listener.register("object:state-changed:showing")
 
     def _on_event(self, event):
         try:
-            if event.source.get_role() == Atspi.Role.ALERT:
-                self.heard.append((event.type, event.source.get_name(), event.detail1))
+            if event.source.get_role() == Atspi.Role.NOTIFICATION and event.detail1 == 1:
+                self.heard.append(event.source.get_name())
         except GLib.Error:
             pass
 
@@ -222,21 +219,15 @@ class Announcements:
         pump()
         self.heard.clear()
 
-    def announced(self, verdict):
-        """Whether the alert said `verdict` on the bus: shown, or renamed to it."""
-        for kind, name, detail in self.heard:
-            if name == verdict and (kind == "object:property-change:accessible-name"
-                                    or (kind.startswith("object:state-changed:showing")
-                                        and detail == 1)):
-                return True
-        return False
+    def announced(self, *parts):
+        """Whether a notification said all of `parts` on the bus."""
+        return any(all(part in message for part in parts) for message in self.heard)
 
 
-def alert_saying(page, verdict):
+def verdict_saying(page, verdict):
     # The verdict is on show for about a second and keeps its text once hidden; on a loaded
-    # machine the tree may be read after the tick, so the text is read shown or not, and
-    # that it was shown is what the announcement on the bus tells.
-    return find(page, Atspi.Role.ALERT, name=verdict, only_showing=False)
+    # machine the tree may be read after the tick, so the text is read shown or not.
+    return find(page, Atspi.Role.LABEL, name=verdict, only_showing=False)
 
 
 def label_named(page, name):
@@ -262,13 +253,13 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     type_text(str(answer))
     press(KEY_RETURN)
 
-    verdict = "RICHTIG GERECHNET!" if right else "FALSCH GERECHNET!"
+    verdict = "Richtig gerechnet!" if right else "Falsch gerechnet!"
     counts[0 if right else 1] += 1
     counter = (RIGHT if right else WRONG) + str(counts[0 if right else 1])
-    check(wait_for(lambda: alert_saying(page, verdict)) is not None,
-          f"{title}: '{task}' answered {answer}: the alert says '{verdict}'")
-    check(wait_for(lambda: announcements.announced(verdict)),
-          f"{title}: the alert announced '{verdict}' on the bus")
+    check(wait_for(lambda: verdict_saying(page, verdict)) is not None,
+          f"{title}: '{task}' answered {answer}: the verdict reads '{verdict}'")
+    check(wait_for(lambda: announcements.announced(verdict[:-1] + ".")),
+          f"{title}: '{verdict[:-1]}' was announced on the bus")
     check(wait_for(lambda: label_named(page, counter)) is not None,
           f"{title}: the counter reads '{counter}'")
     other = (WRONG if right else RIGHT)
@@ -289,20 +280,20 @@ def answer_prime_question(application, announcements):
     require(question is not None, "Primzahlen: a label asks 'Ist diese Zahl eine Primzahl? N'")
     text = question.get_name()
     number = int(PRIME_QUESTION.match(text).group(1))
-    yes = find(page, Atspi.Role.PUSH_BUTTON, name="JA")
-    no = find(page, Atspi.Role.PUSH_BUTTON, name="NEIN")
-    require(yes is not None and no is not None, "Primzahlen: buttons 'JA' and 'NEIN' are on show")
+    yes = find(page, Atspi.Role.PUSH_BUTTON, name="Ja")
+    no = find(page, Atspi.Role.PUSH_BUTTON, name="Nein")
+    require(yes is not None and no is not None, "Primzahlen: buttons 'Ja' and 'Nein' are on show")
     check(yes.get_description() == text and no.get_description() == text,
-          f"Primzahlen: 'JA' and 'NEIN' carry the question: '{yes.get_description()}'")
+          f"Primzahlen: 'Ja' and 'Nein' carry the question: '{yes.get_description()}'")
 
     prime = number >= 2 and all(number % d for d in range(2, math.isqrt(number) + 1))
     button = yes if prime else no
     announcements.clear()
     require(button.do_action(0), f"Primzahlen: '{button.get_name()}' can be pressed")
-    check(wait_for(lambda: alert_saying(page, "RICHTIG!")) is not None,
-          f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the alert says 'RICHTIG!'")
-    check(wait_for(lambda: announcements.announced("RICHTIG!")),
-          "Primzahlen: the alert announced 'RICHTIG!' on the bus")
+    check(wait_for(lambda: verdict_saying(page, "Richtig!")) is not None,
+          f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the verdict reads 'Richtig!'")
+    check(wait_for(lambda: announcements.announced("Richtig.", "Richtige Antworten 1,")),
+          "Primzahlen: 'Richtig' was announced on the bus")
     check(wait_for(lambda: label_named(page, RIGHT + "1")) is not None,
           f"Primzahlen: the counter reads '{RIGHT}1'")
     # The question and the buttons' description follow the next number together.
@@ -438,8 +429,8 @@ def session(process, listing_path):
             answer_on_entry_page(application, announcements, title, True, counts)
             if index == 0:
                 answer_on_entry_page(application, announcements, title, False, counts)
-                check(wait_for(lambda: find(page, Atspi.Role.ALERT,
-                                            name="FALSCH GERECHNET!") is None),
+                check(wait_for(lambda: find(page, Atspi.Role.LABEL,
+                                            name="Falsch gerechnet!") is None),
                       f"{title}: the verdict is gone again a moment later")
         else:
             answer_prime_question(application, announcements)

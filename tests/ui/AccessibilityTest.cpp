@@ -1,6 +1,8 @@
 // What a screen reader finds in the window: the name, role and description of every control,
-// names that follow the numbers and scores on show, verdicts that announce themselves as
-// alerts, and a focus that can be seen on every control the keyboard reaches.
+// names that follow the numbers and scores on show, captions read once with their value, the
+// announcement after every answer, level change, reset and page change, and a focus that can
+// be seen on every control the keyboard reaches. What Orca makes of it is tested with Orca
+// itself (tests/orca).
 //
 // Accessibility is switched on before the first window is made, as it is when a screen
 // reader runs while the program starts; every accessibility event is recorded.
@@ -8,6 +10,7 @@
 #include "TestMain.h"
 #include "WindowTesting.h"
 
+#include "Announcer.h"
 #include "Containers.h"
 
 #include "quintaro/Generators.h"
@@ -33,8 +36,8 @@ namespace {
 
 const QString kLevelFrame = QStringLiteral("Bitte wähle deinen Schwierigkeitsgrad!");
 const QString kAnswer = QStringLiteral("Deine Antwort");
-const QString kRightPrefix = QStringLiteral("Anzahl der richtigen Antworten: ");
-const QString kWrongPrefix = QStringLiteral("Anzahl der falschen Antworten: ");
+const QString kRightPrefix = QStringLiteral("Anzahl der richtigen Antworten ");
+const QString kWrongPrefix = QStringLiteral("Anzahl der falschen Antworten ");
 const QString kPrimeQuestion = QStringLiteral("Ist diese Zahl eine Primzahl? ");
 // In the table of controls: "the task of the page, as one sentence".
 const QString kTask = QStringLiteral("<Aufgabe>");
@@ -47,7 +50,7 @@ const QStringList kTabs{"Addition", "Subtraktion",   "Multiplikation", "Division
 struct Recorded {
     QPointer<QObject> object;
     QAccessible::Event type;
-    QString name; // the name the object had when the event went out (labels only)
+    QString name; // the name the object had when the event went out (labels, announcements)
 };
 
 std::vector<Recorded>& Events() {
@@ -58,8 +61,9 @@ std::vector<Recorded>& Events() {
 void Record(QAccessibleEvent* event) {
     QObject* object = event->object();
     QString name;
-    if (event->type() != QAccessible::ObjectDestroyed && qobject_cast<TLabel*>(object) != nullptr &&
-        event->child() < 0) {
+    const bool named = qobject_cast<TLabel*>(object) != nullptr ||
+                       qobject_cast<Announcer*>(object) != nullptr;
+    if (event->type() != QAccessible::ObjectDestroyed && named && event->child() < 0) {
         if (QAccessibleInterface* iface = event->accessibleInterface()) {
             name = iface->text(QAccessible::Name);
         }
@@ -76,6 +80,48 @@ QStringList NamesSent(const QObject* object, QAccessible::Event type) {
         }
     }
     return names;
+}
+
+QAccessibleInterface* Accessible(QObject* object);
+
+// What the window announced since the record was last cleared, once the event that caused it
+// is handled: the notification's name each time it was shown.
+QStringList Announced() {
+    QCoreApplication::processEvents();
+    QStringList messages;
+    for (const Recorded& event : Events()) {
+        if (qobject_cast<Announcer*>(event.object) != nullptr &&
+            event.type == QAccessible::ObjectShow) {
+            messages << event.name;
+        }
+    }
+    return messages;
+}
+
+// One announcement since the record was cleared, holding `parts` in this order and nothing
+// that speech reads out as a sign ("Doppelpunkt", "Strich") or may spell (a word in capitals).
+void CheckAnnounced(const QStringList& parts) {
+    const QStringList messages = Announced();
+    QCOMPARE(messages.size(), 1);
+    const QString& message = messages.first();
+    for (const Recorded& event : Events()) {
+        if (qobject_cast<Announcer*>(event.object) != nullptr) {
+            QCOMPARE(Accessible(event.object)->role(), QAccessible::Notification);
+        }
+    }
+    qsizetype position = 0;
+    for (const QString& part : parts) {
+        const qsizetype found = message.indexOf(part, position);
+        QVERIFY2(found >= 0,
+                 qPrintable(QStringLiteral("'%1' not in order in '%2'").arg(part, message)));
+        position = found + part.size();
+    }
+    static const QRegularExpression unspeakable(QStringLiteral("[:;\\-]|\\b[A-ZÄÖÜ]{2,}\\b"));
+    QVERIFY2(!message.contains(unspeakable), qPrintable(message));
+}
+
+QString Tally(const QString& right, const QString& wrong) {
+    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.").arg(right, wrong);
 }
 
 bool Sent(const QObject* object, QAccessible::Event type) {
@@ -245,15 +291,13 @@ private Q_SLOTS:
         const auto level = [&](const char* control, const QString& name) {
             row(control, QAccessible::RadioButton, name, kLevelFrame);
         };
-        // The summary panel: its heading, both counters with their captions, the reset button.
-        const auto summary = [&](const char* panel, const char* heading, const char* upperCaption,
-                                 const char* upper, const char* lowerCaption, const char* lower,
-                                 const char* reset) {
+        // The summary panel: its heading, both counters read with their captions, the reset
+        // button.
+        const auto summary = [&](const char* panel, const char* heading, const char* upper,
+                                 const char* lower, const char* reset) {
             row(panel, QAccessible::Grouping, "Zusammenfassung");
             label(heading, "Zusammenfassung");
-            label(upperCaption, "Anzahl der richtigen Antworten:");
             label(upper, kRightPrefix + "noch keine");
-            label(lowerCaption, "Anzahl der falschen Antworten:");
             label(lower, kWrongPrefix + "noch keine");
             row(reset, QAccessible::Button, "zurücksetzen");
         };
@@ -261,7 +305,7 @@ private Q_SLOTS:
                                    const char* equals, const char* entry, const char* check) {
             row(sheet, QAccessible::Client, kTabs[tab]);
             row(frame, QAccessible::Grouping, kLevelFrame);
-            label(heading, "Deine Aufgabe lautet:");
+            label(heading, "Deine Aufgabe lautet");
             label(equals, "ist gleich");
             row(entry, QAccessible::EditableText, kAnswer, kTask);
             row(check, QAccessible::Button, "überprüfen");
@@ -275,7 +319,7 @@ private Q_SLOTS:
         level("RadioButton3", "0 bis 50");
         level("RadioButton4", "0 bis 100");
         level("RadioButton5", "ab 100");
-        summary("Panel1", "Label1", "Label2", "Label3", "Label4", "Label5", "Button2");
+        summary("Panel1", "Label1", "Label3", "Label5", "Button2");
 
         tab = 1;
         entryPage("TabSheet2", "RadioGroup2", "Label17", "Label21", "Edit2", "Button4");
@@ -285,46 +329,45 @@ private Q_SLOTS:
         level("RadioButton8", "0 bis 50");
         level("RadioButton9", "0 bis 100");
         level("RadioButton10", "ab 100");
-        summary("Panel2", "Label12", "Label13", "Label14", "Label15", "Label16", "Button3");
+        summary("Panel2", "Label12", "Label14", "Label16", "Button3");
 
         tab = 2;
         entryPage("TabSheet3", "RadioGroup3", "Label28", "Label32", "Edit3", "Button6");
         label("Label30", "mal");
         level("RadioButton11", "kleines Einmaleins");
         level("RadioButton12", "großes Einmaleins");
-        summary("Panel3", "Label23", "Label24", "Label25", "Label26", "Label27", "Button5");
+        summary("Panel3", "Label23", "Label25", "Label27", "Button5");
 
         tab = 3;
         entryPage("TabSheet4", "RadioGroup4", "Label39", "Label43", "Edit4", "Button8");
         label("Label41", "geteilt durch");
         level("RadioButton13", "kleines Einmaleins");
         level("RadioButton14", "großes Einmaleins");
-        summary("Panel4", "Label34", "Label35", "Label36", "Label37", "Label38", "Button7");
+        summary("Panel4", "Label34", "Label36", "Label38", "Button7");
 
         tab = 4;
         entryPage("TabSheet5", "RadioGroup5", "Label50", "Label52", "Edit5", "Button10");
         label("Label54", "Wurzel aus");
         level("RadioButton15", "kleines Einmaleins");
         level("RadioButton16", "großes Einmaleins");
-        summary("Panel5", "Label45", "Label46", "Label47", "Label48", "Label49", "Button9");
+        summary("Panel5", "Label45", "Label47", "Label49", "Button9");
 
         tab = 5;
         entryPage("TabSheet6", "RadioGroup6", "Label60", "Label64", "Edit6", "Button12");
         label("Label62", "hoch 2");
         level("RadioButton17", "kleines Einmaleins");
         level("RadioButton18", "großes Einmaleins");
-        summary("Panel6", "Label55", "Label56", "Label57", "Label58", "Label59", "Button11");
+        summary("Panel6", "Label55", "Label57", "Label59", "Button11");
 
         tab = 6;
         row("TabSheet7", QAccessible::Client, "Primzahlen");
         row("RadioGroup7", QAccessible::Grouping, kLevelFrame);
-        label("Label65", "Ist diese Zahl eine Primzahl?");
         row("Label71", QAccessible::StaticText, kTask);
-        row("Button14", QAccessible::Button, "JA", kTask);
-        row("Button15", QAccessible::Button, "NEIN", kTask);
+        row("Button14", QAccessible::Button, "Ja", kTask); // "JA" may be spelled
+        row("Button15", QAccessible::Button, "Nein", kTask);
         level("RadioButton19", "Primzahlen bis 50");
         level("RadioButton20", "Primzahlen ab 50");
-        summary("Panel7", "Label66", "Label67", "Label68", "Label69", "Label70", "Button13");
+        summary("Panel7", "Label66", "Label68", "Label70", "Button13");
     }
 
     void everyControlHasItsNameAndRole() {
@@ -364,29 +407,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QStringList>("labels"); // "#" stands for a number
         const QString summary = QStringLiteral("Zusammenfassung");
-        const QStringList tally{summary, kRightPrefix.trimmed(), kRightPrefix + "noch keine",
-                                kWrongPrefix.trimmed(), kWrongPrefix + "noch keine"};
+        // The captions beside the counters are read with them, not once more on their own.
+        const QStringList tally{summary, kRightPrefix + "noch keine", kWrongPrefix + "noch keine"};
         QTest::newRow("Addition") << "TabSheet1"
-                                  << QStringList{"Deine Aufgabe lautet:", "#", "plus", "#",
+                                  << QStringList{"Deine Aufgabe lautet", "#", "plus", "#",
                                                  "ist gleich"};
         QTest::newRow("Subtraktion") << "TabSheet2"
-                                     << QStringList{"Deine Aufgabe lautet:", "#", "minus", "#",
+                                     << QStringList{"Deine Aufgabe lautet", "#", "minus", "#",
                                                     "ist gleich"};
         QTest::newRow("Multiplikation") << "TabSheet3"
-                                        << QStringList{"Deine Aufgabe lautet:", "#", "mal", "#",
+                                        << QStringList{"Deine Aufgabe lautet", "#", "mal", "#",
                                                        "ist gleich"};
         QTest::newRow("Division") << "TabSheet4"
-                                  << QStringList{"Deine Aufgabe lautet:", "#", "geteilt durch",
+                                  << QStringList{"Deine Aufgabe lautet", "#", "geteilt durch",
                                                  "#", "ist gleich"};
         QTest::newRow("Wurzeln") << "TabSheet5"
-                                 << QStringList{"Deine Aufgabe lautet:", "Wurzel aus", "#",
+                                 << QStringList{"Deine Aufgabe lautet", "Wurzel aus", "#",
                                                 "ist gleich"};
         QTest::newRow("Quadratzahlen") << "TabSheet6"
-                                       << QStringList{"Deine Aufgabe lautet:", "#", "hoch 2",
+                                       << QStringList{"Deine Aufgabe lautet", "#", "hoch 2",
                                                       "ist gleich"};
         QTest::newRow("Primzahlen") << "TabSheet7"
-                                    << QStringList{"Ist diese Zahl eine Primzahl?",
-                                                   kPrimeQuestion + "#"};
+                                    << QStringList{kPrimeQuestion + "#"};
         for (int panel = 1; panel <= 7; ++panel) {
             QTest::addRow("Zusammenfassung on %s", qPrintable(kTabs[panel - 1]))
                 << QStringLiteral("Panel%1").arg(panel) << tally;
@@ -405,14 +447,17 @@ private Q_SLOTS:
         QStringList read;
         for (int index = 0; index < container->childCount(); ++index) {
             QAccessibleInterface* child = container->child(index);
-            if (child->role() == QAccessible::StaticText) {
+            // a hidden label (the verdict, before an answer) is passed over; the page itself
+            // may be one that is not on show
+            const auto* widget = qobject_cast<QWidget*>(child->object());
+            if (child->role() == QAccessible::StaticText && !widget->isHidden()) {
                 read << child->text(QAccessible::Name).replace(number, QStringLiteral("\\1#"));
             }
         }
         QCOMPARE(read, labels);
     }
 
-    void verdictsAreHiddenAlerts_data() {
+    void verdictsAreHiddenLabels_data() {
         QTest::addColumn<QString>("result");
         for (const char* name :
              {"Label11", "Label22", "Label33", "Label44", "Label53", "Label61", "Label72"}) {
@@ -420,12 +465,14 @@ private Q_SLOTS:
         }
     }
 
-    // Built while accessibility was already on: the labels must still be alerts.
-    void verdictsAreHiddenAlerts() {
+    // A verdict is a label like any other, hidden until an answer; the announcement after the
+    // answer says it (an alert is not spoken by Orca, and would say the verdict twice where
+    // it is).
+    void verdictsAreHiddenLabels() {
         QFETCH(QString, result);
         auto window = ShowWindow();
         QAccessibleInterface* iface = Accessible(Find<TLabel>(*window, result));
-        QCOMPARE(iface->role(), QAccessible::AlertMessage);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
         QVERIFY(iface->state().invisible);
     }
 
@@ -436,9 +483,19 @@ private Q_SLOTS:
         QCOMPARE(tabs->role(), QAccessible::PageTabList);
         for (int tab = 0; tab < kTabs.size(); ++tab) {
             if (tab > 0) {
+                Events().clear();
                 PressKey(Qt::Key_Right); // the keyboard moves from page to page
+                // The page's name and its task are announced.
+                CheckAnnounced({kTabs[tab] + ".", ShownTask(*window, tab)});
+                if (QTest::currentTestFailed()) {
+                    return;
+                }
             }
             QCOMPARE(window->PageControl1()->currentIndex(), tab);
+            // The pages lie in a holder that is only their place: no layered pane that a
+            // screen reader names on every way into a page.
+            QWidget* page = window->PageControl1()->currentWidget();
+            QCOMPARE(Accessible(page)->parent()->role(), QAccessible::Client);
             QStringList pageTabs;
             QStringList focused; // the tab a screen reader reads as the one with the focus
             for (int index = 0; index < tabs->childCount(); ++index) {
@@ -501,18 +558,20 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
         QCOMPARE(DescriptionOf(field), ShownTask(*window, tab));
 
-        // Right twice, then wrong: the counters count, the alert speaks each verdict, and
-        // the field always carries the task now on show.
+        // Right twice, then wrong: the counters count, the verdict is read in plain words,
+        // one announcement says verdict, tallies and task, and the field always carries the
+        // task now on show.
         struct Step {
             bool right;
+            QString shown;
             QString verdict;
-            QString upperName;
-            QString lowerName;
+            QString rightCount;
+            QString wrongCount;
         };
         const Step steps[] = {
-            {true, "RICHTIG GERECHNET!", kRightPrefix + "1", kWrongPrefix + "noch keine"},
-            {true, "RICHTIG GERECHNET!", kRightPrefix + "2", kWrongPrefix + "noch keine"},
-            {false, "FALSCH GERECHNET!", kRightPrefix + "2", kWrongPrefix + "1"},
+            {true, "RICHTIG GERECHNET!", "Richtig gerechnet!", "1", "noch keine"},
+            {true, "RICHTIG GERECHNET!", "Richtig gerechnet!", "2", "noch keine"},
+            {false, "FALSCH GERECHNET!", "Falsch gerechnet!", "2", "1"},
         };
         for (const Step& step : steps) {
             const QString before = ShownTask(*window, tab);
@@ -520,17 +579,20 @@ private Q_SLOTS:
             Events().clear();
             TypeAndEnter(QString::number(answer));
 
-            QCOMPARE(NameOf(upper), step.upperName);
-            QCOMPARE(NameOf(lower), step.lowerName);
-            QCOMPARE(Accessible(verdict)->role(), QAccessible::AlertMessage);
+            QCOMPARE(NameOf(upper), kRightPrefix + step.rightCount);
+            QCOMPARE(NameOf(lower), kWrongPrefix + step.wrongCount);
+            QCOMPARE(verdict->text(), step.shown);
             QCOMPARE(NameOf(verdict), step.verdict);
             QVERIFY(!Accessible(verdict)->state().invisible);
-            // The verdict is announced with its text, also when the same one is still up.
-            QVERIFY(NamesSent(verdict, QAccessible::NameChanged).contains(step.verdict));
-            QVERIFY(NamesSent(verdict, QAccessible::ObjectShow).contains(step.verdict));
             QVERIFY(Sent(step.right ? upper : lower, QAccessible::NameChanged));
 
             const QString after = ShownTask(*window, tab);
+            // Also when the same verdict is still up.
+            CheckAnnounced({step.verdict.chopped(1) + ".", Tally(step.rightCount, step.wrongCount),
+                            step.right ? "Nächste Aufgabe." : "Die Aufgabe bleibt.", after});
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             QCOMPARE(DescriptionOf(field), after);
             QCOMPARE(NameOf(field), kAnswer);
             if (after != before) {
@@ -539,19 +601,27 @@ private Q_SLOTS:
             QVERIFY(field->hasFocus());
         }
 
-        // Another level: a new task, and the field says so.
+        // Another level: a new task, the field says so, and the announcement names both.
         Events().clear();
-        QTest::mouseClick(Find<TRadioButton>(*window, level), Qt::LeftButton);
-        QVERIFY(Find<TRadioButton>(*window, level)->isChecked());
+        TRadioButton* chosen = Find<TRadioButton>(*window, level);
+        QTest::mouseClick(chosen, Qt::LeftButton);
+        QVERIFY(chosen->isChecked());
         QCOMPARE(DescriptionOf(field), ShownTask(*window, tab));
+        CheckAnnounced({NameOf(chosen) + " gewählt.", "Neue Aufgabe.", ShownTask(*window, tab)});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
-        // Reset: both counters are read as "noch keine" again.
+        // Reset: both counters are read as "noch keine" again, and announced so.
+        Events().clear();
         QTest::mouseClick(Find<TButton>(*window, reset), Qt::LeftButton);
         QCOMPARE(NameOf(upper), kRightPrefix + "noch keine");
         QCOMPARE(NameOf(lower), kWrongPrefix + "noch keine");
         QVERIFY(Sent(upper, QAccessible::NameChanged));
         QVERIFY(Sent(lower, QAccessible::NameChanged));
         QVERIFY(Accessible(verdict)->state().invisible);
+        CheckAnnounced({"Zurückgesetzt.", Tally("noch keine", "noch keine"), "Die Aufgabe bleibt.",
+                        ShownTask(*window, tab)});
     }
 
     void primeQuestionFollowsTheNumber() {
@@ -574,34 +644,48 @@ private Q_SLOTS:
 
         struct Step {
             bool right;
+            QString shown;
             QString verdict;
-            QString upperName;
-            QString lowerName;
+            QString rightCount;
+            QString wrongCount;
         };
         const Step steps[] = {
-            {true, "RICHTIG!", kRightPrefix + "1", kWrongPrefix + "noch keine"},
-            {false, "FALSCH!", kRightPrefix + "1", kWrongPrefix + "1"},
-            {true, "RICHTIG!", kRightPrefix + "2", kWrongPrefix + "1"},
+            {true, "RICHTIG!", "Richtig!", "1", "noch keine"},
+            {false, "FALSCH!", "Falsch!", "1", "1"},
+            {true, "RICHTIG!", "Richtig!", "2", "1"},
         };
         for (const Step& step : steps) {
             const bool prime = quintaro::IsPrime(number->text().toInt());
             Events().clear();
             QTest::mouseClick(prime == step.right ? yes : no, Qt::LeftButton);
+            QCOMPARE(verdict->text(), step.shown);
             QCOMPARE(NameOf(verdict), step.verdict);
-            QCOMPARE(Accessible(verdict)->role(), QAccessible::AlertMessage);
-            QVERIFY(NamesSent(verdict, QAccessible::NameChanged).contains(step.verdict));
-            QVERIFY(NamesSent(verdict, QAccessible::ObjectShow).contains(step.verdict));
-            QCOMPARE(NameOf(upper), step.upperName);
-            QCOMPARE(NameOf(lower), step.lowerName);
+            QCOMPARE(NameOf(upper), kRightPrefix + step.rightCount);
+            QCOMPARE(NameOf(lower), kWrongPrefix + step.wrongCount);
             readsTheQuestion();
+            CheckAnnounced({step.verdict.chopped(1) + ".", Tally(step.rightCount, step.wrongCount),
+                            step.right ? "Nächste Zahl." : "Die Zahl bleibt.",
+                            kPrimeQuestion + number->text()});
+            if (QTest::currentTestFailed()) {
+                return;
+            }
         }
 
+        Events().clear();
         QTest::mouseClick(Find<TRadioButton>(*window, "RadioButton20"), Qt::LeftButton);
         readsTheQuestion();
+        CheckAnnounced(
+            {"Primzahlen ab 50 gewählt.", "Neue Zahl.", kPrimeQuestion + number->text()});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
+        Events().clear();
         QTest::mouseClick(Find<TButton>(*window, "Button13"), Qt::LeftButton);
         QCOMPARE(NameOf(upper), kRightPrefix + "noch keine");
         QCOMPARE(NameOf(lower), kWrongPrefix + "noch keine");
+        CheckAnnounced({"Zurückgesetzt.", Tally("noch keine", "noch keine"), "Die Zahl bleibt.",
+                        kPrimeQuestion + number->text()});
     }
 
     // When an answer brings a new number, the screen reader is told of the question's new

@@ -1,0 +1,475 @@
+#!/usr/bin/python3
+"""A blind child's session with Quintaro and the screen reader Orca, heard through what Orca
+says. Everything runs on a desktop of its own (private_desktop.py): Orca speaks German
+through speech-dispatcher into a file, and the program is driven with the keyboard only.
+
+On every page the child answers right and wrong; on the first also with the button
+"überprüfen" and with an empty field, changes the level and resets the tallies; pages are changed with Ctrl+Tab, Ctrl+Shift+Tab
+and the arrow keys on the row of tabs; the prime question is answered with "JA" and "NEIN".
+After each action the test checks what Orca said: the verdict, both tallies with their
+numbers and the task, whose numbers it reads from the task labels on show; and that no
+container noise, no spoken punctuation and no word in capitals was said.
+
+Usage: orca_session.py PROGRAM [TRANSCRIPT]
+  PROGRAM     the quintaro executable
+  TRANSCRIPT  optional file for the transcript: each action and what Orca said"""
+
+import math
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from private_desktop import PrivateDesktop, StartError  # noqa: E402
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+TIMEOUT = 30.0  # seconds for Orca to start speaking after a key; a loaded machine is slow
+QUIET = 1.2  # seconds without new speech after which Orca is done with a key
+
+# Orca's echo of the keys the test presses (and of digits typed); a key press is answered
+# once Orca says more.
+KEY_ECHO = {"Tab", "Umschalt links", "Steuerung links", "Leerzeichen", "Enter"}
+
+PAGES = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
+         "Quadratzahlen", "Primzahlen"]
+
+# How each page's task is said and worked out, from the numbers on show.
+TASKS = {
+    "Addition": ("{0} plus {1} ist gleich", lambda a, b: a + b),
+    "Subtraktion": ("{0} minus {1} ist gleich", lambda a, b: a - b),
+    "Multiplikation": ("{0} mal {1} ist gleich", lambda a, b: a * b),
+    "Division": ("{0} geteilt durch {1} ist gleich", lambda a, b: a // b),
+    "Wurzeln": ("Wurzel aus {0} ist gleich", math.isqrt),
+    "Quadratzahlen": ("{0} hoch 2 ist gleich", lambda a: a * a),
+    "Primzahlen": ("Ist diese Zahl eine Primzahl? {0}", None),
+}
+
+# Never to be heard: a container's role on the way into a page, punctuation read out as a
+# word at Orca's default level, signs read as signs, and words in capitals that speech may
+# spell ("JA", "RICHTIG").
+NEVER = [re.compile(pattern) for pattern in (
+    r"Schichtleiste", r"Doppelpunkt", r"Semikolon", r"Strich", r"Ausrufezeichen",
+    r"Fragezeichen", r"\b[A-ZÄÖÜ]{2,}\b")]
+failures = []
+transcript = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+class Stop(Exception):
+    """A step failed that every later step needs."""
+
+
+def require(condition, message):
+    if not check(condition, message):
+        raise Stop(message)
+
+
+def is_prime(number):
+    return number >= 2 and all(number % d for d in range(2, math.isqrt(number) + 1))
+
+
+# ---- what is on the screen, through the accessibility bus -----------------------------------
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def children(accessible):
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None:
+            yield child
+
+
+def descendants(accessible):
+    for child in children(accessible):
+        if showing(child):
+            yield child
+            yield from descendants(child)
+
+
+class Screen:
+    """Reads the task on show from the task labels, whose names are their texts."""
+
+    def __init__(self, timeout):
+        deadline = time.monotonic() + timeout
+        self.application = None
+        while self.application is None and time.monotonic() < deadline:
+            pump()
+            desktop = Atspi.get_desktop(0)
+            for index in range(desktop.get_child_count()):
+                application = desktop.get_child_at_index(index)
+                if application is not None and application.get_name() in ("Quintaro",
+                                                                          "quintaro"):
+                    self.application = application
+            time.sleep(0.2)
+        require(self.application is not None, "the program is on the accessibility bus")
+        try:
+            self.application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
+        except (AttributeError, GLib.Error):
+            pass
+
+    def page(self, title):
+        """The page on show; it must be `title`."""
+        for accessible in descendants(self.application):
+            if accessible.get_name() == title and accessible.get_role() == Atspi.Role.FILLER:
+                return accessible
+        return None
+
+    def numbers(self, title):
+        """The numbers of the task on show on page `title`, left to right."""
+        page = self.page(title)
+        require(page is not None, f"the page '{title}' is on show")
+        numbers = []
+        for label in children(page):
+            if label.get_role() != Atspi.Role.LABEL or not showing(label):
+                continue
+            # The prime number is read with its question; the others stand alone.
+            match = re.fullmatch(r"(?:Ist diese Zahl eine Primzahl\? )?(\d+)", label.get_name())
+            if match:
+                numbers.append(int(match.group(1)))
+        require(numbers, f"{title}: numbers on show")
+        return numbers
+
+    def task(self, title):
+        spoken, _ = TASKS[title]
+        return spoken.format(*self.numbers(title))
+
+    def answer(self, title):
+        _, solve = TASKS[title]
+        return solve(*self.numbers(title))
+
+
+# ---- the keyboard and what Orca says --------------------------------------------------------
+
+class Child:
+    def __init__(self, desktop, screen):
+        self.desktop = desktop
+        self.screen = screen
+        self.heard_so_far = len(desktop.spoken())
+
+    def keys(self, *names):
+        subprocess.run(["xdotool", "key", "--delay", "120", *names],
+                       env=self.desktop.environment, check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "120", text],
+                       env=self.desktop.environment, check=True)
+
+    def listen(self, expected=()):
+        """What Orca says from now until it is quiet: every line, once all of `expected`
+        were said (or the time is up)."""
+        deadline = time.monotonic() + TIMEOUT
+        last_size = len(self.desktop.spoken())
+        last_change = time.monotonic()
+        while True:
+            time.sleep(0.1)
+            text = self.desktop.spoken()
+            if len(text) != last_size:
+                last_size = len(text)
+                last_change = time.monotonic()
+            said = text[self.heard_so_far:]
+            lines = [line.strip() for line in said.splitlines() if line.strip()]
+            complete = all(phrase in " ".join(said.split()) for phrase in expected)
+            # More than the echo of keys: the focus or the announcement has been read.
+            quiet = (time.monotonic() - last_change >= QUIET
+                     and any(line not in KEY_ECHO and not line.isdigit() for line in lines))
+            if (complete and quiet) or time.monotonic() > deadline:
+                self.heard_so_far = len(text)
+                return lines
+
+    def act(self, action, keys=(), expected=()):
+        """Presses `keys` and returns what Orca said; checks that nothing was said that
+        must never be."""
+        if keys:
+            self.keys(*keys)
+        lines = self.listen(expected)
+        transcript.append((action, lines))
+        print(f"--- {action}\n" + "\n".join(f"    {line}" for line in lines), flush=True)
+        said = " ".join(lines)
+        for never in NEVER:
+            for word in never.findall(said):
+                check(False, f"{action}: '{word}' must not be said")
+        return lines
+
+    def tab_to(self, name, limit=8, backwards=False):
+        """Tabs until Orca names the control `name`, as a child listens for it; returns all
+        that Orca said on the way."""
+        heard = []
+        key = "Umschalt+Tab" if backwards else "Tab"
+        for _ in range(limit):
+            lines = self.act(f"{key} (bis {name})", keys=("shift+Tab",) if backwards else ("Tab",))
+            heard += lines
+            if any(line.startswith(name) for line in lines):
+                return heard
+        require(False, f"Tab reaches '{name}'")
+
+
+def announcement(lines):
+    """The notification Orca read, or None."""
+    for line in lines:
+        if line.startswith("Benachrichtigung "):
+            return line
+    return None
+
+
+def check_announcement(action, lines, parts, absent=()):
+    """The notification holds `parts` in this order, none of `absent`, and is the last thing
+    said: whatever Orca says after it would cut it off."""
+    message = announcement(lines)
+    if not check(message is not None, f"{action}: Orca reads a notification"):
+        return None
+    position = 0
+    for part in parts:
+        found = message.find(part, position)
+        check(found >= 0, f"{action}: '{part}' is said (in order)")
+        position = found + len(part) if found >= 0 else position
+    for part in absent:
+        check(part not in message, f"{action}: '{part}' is not said")
+    check(lines[-1] == message, f"{action}: nothing is said after it to cut it off")
+    return message
+
+
+def tally(right, wrong):
+    shown = lambda count: str(count) if count else "noch keine"  # noqa: E731
+    return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
+
+
+# ---- the session ----------------------------------------------------------------------------
+
+def answer_on_page(child, title, counts, right, text=None, by_button=False):
+    """Types an answer (right, one off, or `text`) and Enter, or Shift+Tab to "überprüfen"
+    and Space; checks what Orca says."""
+    screen = child.screen
+    before = screen.task(title)
+    answer = text if text is not None else str(screen.answer(title) + (0 if right else 1))
+    kind = "richtig" if right else ("leer" if answer == "" else "falsch")
+    counts[0 if right else 1] += 1
+    if answer:
+        child.type(answer)
+    if by_button:
+        child.tab_to("überprüfen", backwards=True)
+        keys, how = ("space",), "Leertaste auf 'überprüfen'"
+    else:
+        keys, how = ("Return",), "Enter"
+    action = f"{title}: '{before}' mit {answer or 'nichts'} und {how} beantwortet ({kind})"
+    expected_start = "Richtig gerechnet." if right else "Falsch gerechnet."
+    lines = child.act(action, keys=keys, expected=[expected_start, "ist gleich."])
+    after = screen.task(title)
+    if right:
+        check_announcement(action, lines, [expected_start, tally(*counts), "Nächste Aufgabe.",
+                                           after], absent=["Falsch", "bleibt"])
+    else:
+        check(after == before, f"{action}: the task on show stays")
+        check_announcement(action, lines, [expected_start, tally(*counts),
+                                           "Die Aufgabe bleibt.", before],
+                           absent=["Richtig gerechnet", "Nächste"])
+
+
+def first_page(child, counts):
+    screen = child.screen
+    title = "Addition"
+    # Through the summary to the answer field: each tally once, caption then value.
+    lines = child.tab_to("Deine Antwort")
+    said = " ".join(lines)
+    for caption in ("Anzahl der richtigen Antworten noch keine",
+                    "Anzahl der falschen Antworten noch keine"):
+        check(said.count(caption) == 1, f"{title}: the summary reads '{caption}' once")
+    check(said.find("Anzahl der richtigen") < said.find("Anzahl der falschen"),
+          f"{title}: the summary reads the right answers first")
+    check(said.count("Anzahl der") == 2, f"{title}: no caption is read on its own")
+    check(screen.task(title) in " ".join(lines),
+          f"{title}: the field is read with the task '{screen.task(title)}'")
+
+    answer_on_page(child, title, counts, right=True)
+    answer_on_page(child, title, counts, right=False, by_button=True)
+    answer_on_page(child, title, counts, right=False, text="")
+
+    # Another level: Tab to the chosen level button, Down chooses the next one.
+    child.tab_to("0 bis 10")
+    action = f"{title}: Pfeil nach unten auf der Stufe '0 bis 10'"
+    lines = child.act(action, keys=("Down",), expected=["0 bis 20 gewählt."])
+    check_announcement(action, lines, ["0 bis 20 gewählt.", "Neue Aufgabe.",
+                                       screen.task(title)])
+
+    # Reset: Tab to "zurücksetzen", Space presses it.
+    child.tab_to("zurücksetzen")
+    action = f"{title}: Leertaste auf 'zurücksetzen'"
+    lines = child.act(action, keys=("space",), expected=["Zurückgesetzt."])
+    counts[:] = [0, 0]
+    check_announcement(action, lines, ["Zurückgesetzt.", tally(0, 0), "Die Aufgabe bleibt.",
+                                       screen.task(title)])
+
+
+def change_page(child, title, how):
+    """Moves to page `title` by Ctrl+Tab, Ctrl+Shift+Tab or Right on the row of tabs."""
+    if how == "row":
+        child.tab_to(f"{PAGES[PAGES.index(title) - 1]} Seitenreiter-Liste", backwards=True)
+        keys, name = ("Right",), "Pfeil nach rechts auf der Reiterleiste"
+    elif how == "back":
+        keys, name = ("ctrl+shift+Tab",), "Strg+Umschalt+Tab"
+    else:
+        keys, name = ("ctrl+Tab",), "Strg+Tab"
+    action = f"{name}: zur Seite {title}"
+    lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {title}."])
+    check_announcement(action, lines, [f"{title}.", child.screen.task(title)])
+
+
+def prime_page(child, counts):
+    screen = child.screen
+    title = "Primzahlen"
+    child.tab_to("Ja")
+    for button, keys in (("Ja", ("space",)), ("Nein", ("Return",))):
+        if button == "Nein":
+            child.tab_to("Nein", limit=1)
+        number = screen.numbers(title)[0]
+        right = is_prime(number) == (button == "Ja")
+        counts[0 if right else 1] += 1
+        key = "Leertaste" if keys == ("space",) else "Enter"
+        action = f"{title}: {number}, '{button}' mit {key}"
+        verdict = "Richtig." if right else "Falsch."
+        lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {verdict}"])
+        question = screen.task(title)
+        if right:
+            check_announcement(action, lines, [verdict, tally(*counts), "Nächste Zahl.",
+                                               question], absent=["Falsch.", "bleibt"])
+        else:
+            check(screen.numbers(title)[0] == number, f"{action}: the number stays")
+            check_announcement(action, lines, [verdict, tally(*counts), "Die Zahl bleibt.",
+                                               question], absent=["Richtig.", "Nächste"])
+    # One right and one wrong answer at least: the button that gives the missing one.
+    focused = "Nein"
+    while counts[0] == 0 or counts[1] == 0:
+        number = screen.numbers(title)[0]
+        want_right = counts[0] == 0
+        button = "Ja" if is_prime(number) == want_right else "Nein"
+        if button != focused:
+            child.tab_to(button, limit=1, backwards=button == "Ja")
+            focused = button
+        counts[0 if want_right else 1] += 1
+        action = f"{title}: {number}, '{button}' mit Leertaste"
+        verdict = "Richtig." if want_right else "Falsch."
+        lines = child.act(action, keys=("space",), expected=[f"Benachrichtigung {verdict}"])
+        check_announcement(action, lines, [verdict, tally(*counts), screen.task(title)])
+
+
+def session(desktop, program):
+    process = desktop.start_program([program])
+    try:
+        run_session(desktop, process)
+    finally:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def run_session(desktop, process):
+    environment = desktop.environment
+    os.environ.update(DISPLAY=environment["DISPLAY"],
+                      DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"])
+    screen = Screen(TIMEOUT)
+    # A desktop's window manager gives the new window the keyboard; Xvfb has none.
+    window = None
+    deadline = time.monotonic() + TIMEOUT
+    while window is None and time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintaro$"],
+                               env=environment, capture_output=True, text=True).stdout.split()
+        window = found[0] if found else None
+        time.sleep(0.2)
+    require(window is not None, "the window is on show")
+    child = Child(desktop, screen)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+    lines = child.act("Das Fenster bekommt den Fokus", expected=["Quintaro", "Addition"])
+    check(any("Addition" in line for line in lines), "Orca reads the window and the tab "
+          "'Addition'")
+
+    counts = [0, 0]
+    first_page(child, counts)
+    ways = {"Subtraktion": "ctrl", "Multiplikation": "row", "Division": "ctrl",
+            "Wurzeln": "row", "Quadratzahlen": "ctrl", "Primzahlen": "row"}
+    for title in PAGES[1:]:
+        change_page(child, title, ways[title])
+        counts = [0, 0]
+        if title == "Primzahlen":
+            prime_page(child, counts)
+        else:
+            child.tab_to("Deine Antwort")
+            answer_on_page(child, title, counts, right=True)
+            answer_on_page(child, title, counts, right=False)
+    change_page(child, "Quadratzahlen", "back")
+    check(process.poll() is None, "the program is still running")
+
+
+def write_transcript(path):
+    with open(path, "w", encoding="utf-8") as out:
+        for action, lines in transcript:
+            out.write(f"{action}\n")
+            for line in lines:
+                out.write(f"    {line}\n")
+
+
+def second_witness(desktop):
+    """Orca's own log, complete once Orca has ended, must hold every notification the
+    speech file has: the file shows what Orca sent, not something else."""
+    try:
+        with open(desktop.orca_log_path, encoding="utf-8", errors="replace") as log:
+            said = re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", log.read())
+    except OSError:
+        said = []
+    notifications = [line for _, lines in transcript for line in lines
+                     if line.startswith("Benachrichtigung ")]
+    check(bool(said), "Orca's debug log has its speech")
+    missing = [line for line in notifications if line not in said]
+    check(not missing, f"Orca's debug log has every notification of the speech file "
+          f"({len(notifications)}); missing: {missing}")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
+    desktop = PrivateDesktop()
+    try:
+        with desktop:
+            print(f"private desktop in {desktop.folder}", flush=True)
+            try:
+                session(desktop, program)
+            except Stop:
+                pass
+        second_witness(desktop)
+    except StartError as error:
+        check(False, f"the private desktop starts: {error}")
+    if transcript_path:
+        write_transcript(transcript_path)
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    if failures:
+        print(f"logs kept in {desktop.folder}")
+    else:
+        desktop.remove()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
