@@ -10,8 +10,8 @@ native Wayland client, at the compositor's scale:
 - on Weston's screen the window takes exactly that many pixels;
 - its title bar offers minimise and close, and no maximise (read on the accessibility bus);
 - (where Weston has a keyboard) a right answer typed with Enter shows the green verdict,
-  a double click on the title bar changes nothing, and a click on the title bar's close
-  button ends the program with status 0.
+  a double click on the title bar changes nothing, its minimise button hides the window
+  (at scale 1) and its close button ends the program with status 0 (at scale 2).
 
 Weston's headless backend has no keyboard or mouse; its X11 backend, inside a private Xvfb,
 has both. Usage: wayland_test.py headless|x11 SCALE PROGRAM [PICTURES]
@@ -328,7 +328,7 @@ def run(backend, scale, program, pictures):
 
         if backend == "x11" and box is not None and "Schließen" in buttons:
             use_keyboard_and_mouse(weston, process, application, buttons, box, scale,
-                                   pictures)
+                                   desktop, pictures)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
             check(process.poll() is None, "the program is still running")
@@ -341,7 +341,8 @@ def run(backend, scale, program, pictures):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pictures):
+def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, desktop,
+                           pictures):
     # A double click on the title bar maximises other windows; this one keeps its size. (Done
     # before a field has the focus, whose blinking cursor would change the picture.)
     corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
@@ -381,9 +382,23 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, pi
     if pictures:
         after.crop(box).save(os.path.join(pictures, f"wayland-x11-scale{scale}-verdict.png"))
 
-    x, y, width, height = extents(buttons["Schließen"])
-    weston.xdotool("mousemove", str(box[0] + (x + width // 2) * scale),
-                   str(box[1] + (y + height // 2) * scale), "click", "1")
+    def click(button):
+        x, y, width, height = extents(buttons[button])
+        weston.xdotool("mousemove", str(box[0] + (x + width // 2) * scale),
+                       str(box[1] + (y + height // 2) * scale), "click", "1")
+        weston.xdotool("mousemove", *corner)
+
+    if scale == 1:
+        # Weston has no task bar to bring a minimised window back, so only one of the two
+        # buttons can be tried in a run: minimise at scale 1, close at scale 2.
+        click("Minimieren")
+        time.sleep(0.5)
+        left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
+        check(left is None and process.poll() is None,
+              f"a click on the title bar's minimise button leaves the desktop as it was before "
+              f"the window opened (changes in {left}), and the program running")
+        return
+    click("Schließen")
     try:
         status = process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
