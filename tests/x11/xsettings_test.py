@@ -150,6 +150,17 @@ LAID_OUT_BY_PAGE_CONTROL = {Atspi.Role.PAGE_TAB, Atspi.Role.PAGE_TAB_LIST,
                             Atspi.Role.LAYERED_PANE}
 
 
+def is_page_stack(controls, path):
+    """The page control's stack of pages, beside its row of tabs (a layered pane or a plain
+    filler, depending on what screen readers are told), is placed and sized by the page
+    control, as are its pages."""
+    if path not in controls or controls[path][0] not in (Atspi.Role.LAYERED_PANE,
+                                                         Atspi.Role.FILLER):
+        return False
+    return any(other[:-1] == path[:-1] and role == Atspi.Role.PAGE_TAB_LIST
+               for other, (role, _, _) in controls.items())
+
+
 def differences(before, after, target, current):
     """Where a control does not stand as rescaling from `current` to `target` puts it."""
     found = []
@@ -159,9 +170,9 @@ def differences(before, after, target, current):
             found.append(f"{role.value_nick} '{name}' is gone")
             continue
         _, _, (x2, y2, w2, h2) = after[path]
-        parent_role = before.get(path[:-1], (None,))[0]
         what = f"{role.value_nick} '{name}' at {(x2, y2, w2, h2)} from {(x, y, w, h)}"
-        if role in LAID_OUT_BY_PAGE_CONTROL or parent_role == Atspi.Role.LAYERED_PANE:
+        if role in LAID_OUT_BY_PAGE_CONTROL or is_page_stack(before, path) \
+                or is_page_stack(before, path[:-1]):
             continue
         if role in (Atspi.Role.LABEL, Atspi.Role.RADIO_BUTTON):
             # A label's top and the edge it keeps are placed; its size is its text's in the
