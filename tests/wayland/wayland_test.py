@@ -38,6 +38,7 @@ TIMEOUT = 30.0
 CLIENT = (678, 365)  # 847 x 456 at 120 dpi, at the 96 dpi that Qt reports on Wayland
 GREEN = (0, 128, 0)
 OUTPUT = (1000, 720)  # Weston's output in logical pixels
+BACKGROUND = bytes((0x33, 0x66, 0x99))  # the desktop behind the window
 
 failures = []
 
@@ -117,6 +118,8 @@ class Weston:
         config = os.path.join(folder, "weston.ini")
         with open(config, "w") as out:
             out.write("[input-method]\npath=\n")  # no on-screen keyboard over the window
+            # A background of a colour of our own, to know when the shell has drawn it.
+            out.write(f"[shell]\nbackground-color=0xff{BACKGROUND.hex()}\n")
         self.process = subprocess.Popen(
             ["weston", f"--backend={backend}-backend.so", f"--socket={self.socket}",
              f"--config={config}", "--idle-time=0", "--use-pixman", "--debug",
@@ -141,6 +144,16 @@ class Weston:
         path = os.path.join(self.folder, name)
         shutil.move(taken[0], path)
         return path
+
+    def desktop_picture(self, name):
+        """The empty desktop, once the shell has drawn its background: on a busy machine its
+        first pictures are still black."""
+        def drawn():
+            picture = read_png(self.picture(name))
+            corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
+            return corner == tuple(BACKGROUND)
+        require(wait_until(drawn), "the shell has drawn the desktop's background")
+        return self.settled_picture(name)
 
     def settled_picture(self, name):
         """The screen once drawing has come to rest: the same picture twice in a row."""
@@ -278,7 +291,7 @@ def run(backend, scale, program, pictures):
         if backend == "x11":
             # The pointer out of the way, where the window will not be.
             weston.xdotool("mousemove", str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
-        desktop = weston.settled_picture("desktop.png")
+        desktop = weston.desktop_picture("desktop.png")
 
         home = os.path.join(folder, "home")
         environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
