@@ -47,6 +47,9 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QUINTARO_MONKEY_ACTIONS=$actions
+# All actions run in one test function; on a busy machine that outlasts QtTest's own limit of
+# five minutes a function, so the limit is the one CTest sets for the whole test instead.
+export QTEST_FUNCTION_TIMEOUT=1700000
 if [ -n "$seed" ]; then export QUINTARO_MONKEY_SEED=$seed; else unset QUINTARO_MONKEY_SEED; fi
 
 log="$build_dir/monkey.log"
