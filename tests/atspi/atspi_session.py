@@ -30,6 +30,7 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from checks import check, require, Stop, summary  # noqa: E402
 from x11session import Session, private_home  # noqa: E402
 
 TABS = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
@@ -55,24 +56,9 @@ KEY_TAB = 0xFF09
 
 TIMEOUT = 30.0  # seconds; generous for a loaded machine
 
-failures = []
 
 
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
-
-class Stop(Exception):
-    """A step failed that every later step needs."""
-
-
-def require(condition, message):
-    if not check(condition, message):
-        raise Stop(message)
-    return condition
 
 
 # ---- the bus ------------------------------------------------------------------------------
@@ -451,8 +437,7 @@ def main():
         run(program, listing_path)
     except Stop:
         pass
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -23,6 +23,8 @@ import time
 
 sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from checks import Stop, check, failures, require, summary  # noqa: E402
 from private_desktop import PrivateDesktop, StartError  # noqa: E402
 
 import gi  # noqa: E402
@@ -57,24 +59,10 @@ TASKS = {
 NEVER = [re.compile(pattern) for pattern in (
     r"Schichtleiste", r"Doppelpunkt", r"Semikolon", r"Strich", r"Ausrufezeichen",
     r"Fragezeichen", r"\b[A-ZÄÖÜ]{2,}\b")]
-failures = []
 transcript = []
 
 
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
-
-class Stop(Exception):
-    """A step failed that every later step needs."""
-
-
-def require(condition, message):
-    if not check(condition, message):
-        raise Stop(message)
 
 
 def is_prime(number):
@@ -463,12 +451,11 @@ def main():
         check(False, f"the private desktop starts: {error}")
     if transcript_path:
         write_transcript(transcript_path)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
     if failures:
         print(f"logs kept in {desktop.folder}")
     else:
         desktop.remove()
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

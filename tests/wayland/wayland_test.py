@@ -32,6 +32,7 @@ from PIL import Image, ImageChops
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from checks import check, require, Stop, summary  # noqa: E402
 from x11session import private_home  # noqa: E402
 
 TIMEOUT = 30.0
@@ -40,23 +41,9 @@ GREEN = (0, 128, 0)
 OUTPUT = (1000, 720)  # Weston's output in logical pixels
 BACKGROUND = bytes((0x33, 0x66, 0x99))  # the desktop behind the window
 
-failures = []
 
 
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
-
-class Stop(Exception):
-    pass
-
-
-def require(condition, message):
-    if not check(condition, message):
-        raise Stop(message)
 
 
 def wait_until(probe, timeout=TIMEOUT):
@@ -426,8 +413,7 @@ def main():
         run(backend, scale, program, pictures)
     except Stop:
         pass
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

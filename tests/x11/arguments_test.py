@@ -17,16 +17,10 @@ import time
 
 from Xlib import X
 
+from checks import check, summary
 from x11session import Session, private_home
 
-failures = []
 
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def argument_cases(scratch):
@@ -138,8 +132,7 @@ def main():
             check(seen["status"] == 0, f"{label}: exit status {seen['status']} after closing")
             check(seen["stderr"] == plain["stderr"],
                   f"{label}: prints nothing of its own ({seen['stderr'].strip()!r})")
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import uuid
 
+from checks import check, summary
 from x11session import Session, private_home
 
 # The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the
@@ -23,13 +24,7 @@ EXPECTED_SIZE = {96: (678, 365), 120: (847, 456), 144: (1016, 547)}
 
 RED = (255, 0, 0)
 
-failures = []
 
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message)
-    if not condition:
-        failures.append(message)
 
 
 def files_below(folder):
@@ -186,8 +181,7 @@ def main():
     run_once(program, dpi, ["--level", "5", "datei.txt", "-"], answer_before_close=True)
     run_once(program, dpi, [], answer_before_close=True, announce=BUS_BY_VARIABLE)
     run_once(program, dpi, [], answer_before_close=False, announce=BUS_IN_RUNTIME_FOLDER)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

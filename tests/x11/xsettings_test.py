@@ -26,6 +26,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 sys.dont_write_bytecode = True
+from checks import check, summary  # noqa: E402
 from x11session import Session, private_home  # noqa: E402
 
 TIMEOUT = 30.0
@@ -33,14 +34,7 @@ TIMEOUT = 30.0
 # (resolution announced, resolution the layout then has)
 STEPS = [(144, 144), (96, 96), (72, 96), (120, 120)]
 
-failures = []
 
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def scaled(value, target, current):
@@ -215,8 +209,7 @@ def main():
                 process.kill()
                 process.wait()
             settings.stop()
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 def session(x11, settings, process, pictures):
