@@ -43,6 +43,9 @@ export EMSDK="$emsdk"
 # Debian's emscripten runs its JavaScript tools with the node in PATH, which may not look in
 # Debian's module folder (acorn and friends live there).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian's emcc is a Python program started through "python3" in PATH; Debian's own Python
+# is the one it is packaged for (and a version manager's shim in PATH costs time per call).
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 jobs=${QUINTARO_JOBS:-$(nproc)}
 log="$build/build.log"
