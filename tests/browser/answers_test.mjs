@@ -103,21 +103,28 @@ test("a level change brings a task of the new level's range", async () => {
 test("the tabs lead to all seven pages", async () => {
     const { session, window } = await openWindow("pages");
     try {
-        // What each page shows that no other does, as Tesseract reads it.
+        // What each page shows that no other does, in its task row, as Tesseract reads it (which
+        // now and then sees a sign twice).
         const pages = [
-            ["1-addition", /\+/], ["2-subtraktion", /-/], ["3-multiplikation", /[x×·*]/i],
-            ["4-division", /:/], ["5-wurzeln", /Wurzel/], ["6-quadratzahlen", /hoch/],
-            ["7-primzahlen", /Primzahl/],
+            ["1-addition", controls.task, /\d+ ?\++ ?\d+/],
+            ["2-subtraktion", controls.task, /\d+ ?-+ ?\d+/],
+            ["3-multiplikation", controls.task, /\d+ ?[xX×]+ ?\d+/],
+            ["4-division", controls.task, /\d+ ?:+ ?\d+/],
+            ["5-wurzeln", controls.task, /Wurzel ?aus ?\d+/],
+            ["6-quadratzahlen", controls.task, /\d+ ?hoch 2/],
+            ["7-primzahlen", controls.question, /Ist diese Zahl eine Primzahl/],
         ];
-        await session.screenshot(join(window.outputDir, `${pages[0][0]}.png`));
         // A click on the first tab, "Addition", then Ctrl+Tab from page to page.
         await session.click(window.pageLeft + 25 * window.zoom, window.pageTop - 10 * window.zoom);
-        for (const [name, says] of pages.slice(1)) {
-            await session.nextPage();
-            await settle(500);
+        for (const [index, [name, where, says]] of pages.entries()) {
+            if (index > 0) {
+                await session.nextPage();
+                await settle(500);
+            }
             await session.screenshot(join(window.outputDir, `${name}.png`));
-            const text = await window.read([0, 180, 640, 160], undefined, name);
-            assert.match(text, says, `${name}: "${text}"`);
+            // The same letters for every task row, so that each page's sign must be told apart.
+            const letters = where === controls.task ? "0123456789+-x:=Wurzelashoc " : undefined;
+            await window.readMatching(where, letters, says, name);
         }
     } finally {
         await session.close();

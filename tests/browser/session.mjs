@@ -112,7 +112,16 @@ export class BrowserSession {
         await stop(this.chromium?.process);
         await stop(this.server?.process);
         if (this.chromium) {
-            rmSync(this.chromium.userDataDir, { recursive: true, force: true, maxRetries: 5 });
+            // Chromium's helper processes may still be writing for a moment after it ended.
+            for (let attempt = 0; ; ++attempt) {
+                try {
+                    rmSync(this.chromium.userDataDir, { recursive: true, force: true });
+                    break;
+                } catch (error) {
+                    if (attempt >= 20) throw error;
+                    await sleep(250);
+                }
+            }
         }
     }
 
@@ -197,12 +206,14 @@ export function crop(png, { left, top, width, height }, file) {
 }
 
 // Reads a line of text from a picture with Tesseract; `characters` limits what it may see.
-export function readText(file, characters) {
-    const args = [file, "stdout", "--psm", "7"];
+// `layout` is Tesseract's page segmentation mode: "11", scattered text, finds the single
+// digits of a task that "7" (one line) overlooks. The pieces come back on one line.
+export function readText(file, characters, layout = "11") {
+    const args = [file, "stdout", "--psm", layout];
     if (characters) args.push("-c", `tessedit_char_whitelist=${characters}`);
     const result = spawnSync("tesseract", args, { encoding: "utf8" });
     if (result.status !== 0) throw new Error(`tesseract: ${result.stderr}`);
-    return result.stdout.trim();
+    return result.stdout.replace(/\s+/g, " ").trim();
 }
 
 export function outputDir(name) {

@@ -37,10 +37,12 @@ test("a touch on the entry field asks for the number keyboard", async () => {
         const keyboard = await session.waitFor("the keyboard's field to take the focus", focused, 5000);
         assert.equal(keyboard.mode, "numeric");
 
-        // What the on-screen keyboard types reaches the entry field.
+        // What the on-screen keyboard types, one key after the other, reaches the entry field.
         const [a, sign, b] = await window.readTask();
         const answer = sign === "+" ? a + b : a - b;
-        await Input.insertText({ text: String(answer) });
+        for (const digit of String(answer)) {
+            await Input.insertText({ text: digit });
+        }
         await session.enter();
         assert.equal(await window.awaitVerdict(), "green");
     } finally {

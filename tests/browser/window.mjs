@@ -18,7 +18,8 @@ const kEntry = [398, 276, 150, 44];
 export const controls = {
     entry: kEntry,
     check: [570, 276, 151, 46],
-    task: [110, 276, 290, 52],       // both task labels with the signs between them
+    task: [100, 274, 294, 54],       // the task labels with the signs between them
+    question: [210, 165, 450, 55],   // the prime page's question
     verdict: [398, 336, 400, 50],
     rightCount: [283 + 225, 4 + 26, 90, 28],
     wrongCount: [283 + 225, 4 + 54, 90, 28],
@@ -37,6 +38,13 @@ function pixel(png, x, y) {
 
 const same = (a, b, tolerance = 0) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 
+// How many pixels from (x, y) down are white: a box, not a line.
+function whiteBelow(png, x, y) {
+    let rows = 0;
+    while (y + rows < png.height && same(pixel(png, x, y + rows), [255, 255, 255])) ++rows;
+    return rows;
+}
+
 export class QuintaroWindow {
     constructor(session) {
         this.session = session;
@@ -52,7 +60,7 @@ export class QuintaroWindow {
     }
 
     // The top-left corner of the active page in CSS pixels, found from the entry field: the
-    // first row of white as long as most of its width. Where the page drew the window smaller
+    // first box of white about its size. Where the page drew the window smaller
     // than its 96 layout (678 CSS pixels across), every position shrinks with it.
     async locate() {
         const png = await this.session.screenshot();
@@ -60,13 +68,14 @@ export class QuintaroWindow {
         const k = area.ratio;
         this.zoom = Math.min(1, area.width / 678);
         const minRun = Math.round(s(kEntry[2]) * 0.7 * this.zoom * k);
+        const minHeight = Math.round(s(kEntry[3]) * 0.6 * this.zoom * k);
         const [left, right] = [Math.round(area.left * k), Math.round((area.left + area.width) * k)];
         const [top, bottom] = [Math.round(area.top * k), Math.round((area.top + area.height) * k)];
         for (let y = top; y < bottom; ++y) {
             let run = 0;
             for (let x = left; x < right; ++x) {
                 run = same(pixel(png, x, y), [255, 255, 255]) ? run + 1 : 0;
-                if (run >= minRun) {
+                if (run >= minRun && whiteBelow(png, x - Math.floor(run / 2), y) >= minHeight) {
                     // The white starts inside the field's frame, about a pixel in.
                     const fieldLeft = (x - run + 1) / k - this.zoom;
                     const fieldTop = y / k - this.zoom;
@@ -149,13 +158,37 @@ export class QuintaroWindow {
 
     // Reads text from a control's rectangle: dark or coloured ink on the light window,
     // made black on white and enlarged for Tesseract.
-    async read(control, characters, name = "read") {
+    async read(control, characters, name = "read", layout = undefined) {
+        return readText(await this.inkPicture(control, name), characters, layout);
+    }
+
+    // Reads a control until `pattern` matches, with each of Tesseract's ways to cut a picture
+    // into text (each overlooks something the other finds); resolves to the first match, or
+    // throws with every reading.
+    async readMatching(control, characters, pattern, name = "read") {
+        const file = await this.inkPicture(control, name);
+        const readings = [];
+        for (const layout of ["7", "11", "6"]) {
+            const text = readText(file, characters, layout);
+            const match = pattern.exec(text);
+            if (match) return match;
+            readings.push(text);
+        }
+        throw new Error(`${name}: no reading matches ${pattern}: ${JSON.stringify(readings)}`);
+    }
+
+    // A control's picture as black ink on white, enlarged, with a white margin, in a file.
+    async inkPicture(control, name) {
         const cut = await this.capture(control);
         const zoom = 2;
-        const out = new PNG({ width: cut.width * zoom, height: cut.height * zoom });
+        const margin = 24; // Tesseract overlooks ink that touches the picture's edge
+        const out = new PNG({ width: cut.width * zoom + 2 * margin,
+                              height: cut.height * zoom + 2 * margin });
         for (let y = 0; y < out.height; ++y) {
             for (let x = 0; x < out.width; ++x) {
-                const [r, g, b] = pixel(cut, Math.floor(x / zoom), Math.floor(y / zoom));
+                const [cx, cy] = [Math.floor((x - margin) / zoom), Math.floor((y - margin) / zoom)];
+                const inside = cx >= 0 && cy >= 0 && cx < cut.width && cy < cut.height;
+                const [r, g, b] = inside ? pixel(cut, cx, cy) : [255, 255, 255];
                 const ink = Math.max(r, g, b) - Math.min(r, g, b) > 90 || r + g + b < 3 * 110;
                 const i = (out.width * y + x) * 4;
                 out.data[i] = out.data[i + 1] = out.data[i + 2] = ink ? 0 : 255;
@@ -164,21 +197,22 @@ export class QuintaroWindow {
         }
         const file = join(this.outputDir ?? "/tmp", `${name}.png`);
         writeFileSync(file, PNG.sync.write(out));
-        return readText(file, characters);
+        return file;
     }
 
     // The task of an answer page with two numbers: [first, sign, second].
     async readTask() {
-        const text = await this.read(controls.task, "0123456789+-=", "task");
-        const match = /^(\d+)\s*([+-])\s*(\d+)/.exec(text.replace(/\s+/g, " "));
-        if (!match) throw new Error(`cannot read the task from "${text}"`);
+        const match = await this.readMatching(controls.task, "0123456789+-=",
+                                              /^(\d+) ?([+-])+ ?(\d+) ?=/, "task");
         return [Number(match[1]), match[2], Number(match[3])];
     }
 
+    // A counter as it reads: "noch keine" or a number.
     async readCount(which) {
-        const text = await this.read(which === "right" ? controls.rightCount : controls.wrongCount,
-                                     "0123456789nochkei ", `count-${which}`);
-        return text.replace(/\s+/g, " ");
+        const match = await this.readMatching(
+            which === "right" ? controls.rightCount : controls.wrongCount, "0123456789nochkei ",
+            /^(noch keine|\d+)$/, `count-${which}`);
+        return match[1];
     }
 
     async answer(text) {
