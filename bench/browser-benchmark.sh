@@ -64,8 +64,8 @@ What keeps it small:
 - The program is compiled and linked with \`-Os\` (emscripten's wasm-opt shrinks the linked
   program) and for the web only (\`-s ENVIRONMENT=web\`).
 - Lato is cut down to Basic Latin, Latin-1 and a few punctuation marks: ${lato%; }.
-- The \`.wasm\` compresses to about a third: a server that sends it gzipped (or Brotli) saves most
-  of the download. The browser compiles it while it downloads (\`WebAssembly.compileStreaming\`,
+- The \`.wasm\` compresses to less than half: a server that sends it gzipped (or Brotli) saves
+  more than half of the download. The browser compiles it while it downloads (\`WebAssembly.compileStreaming\`,
   which needs the type \`application/wasm\`; Python's \`http.server\` sends it).
 
 ## From page load to a usable window

@@ -105,13 +105,15 @@ test("the tabs lead to all seven pages", async () => {
     try {
         // What each page shows that no other does, in its task row, as Tesseract reads it (which
         // now and then sees a sign twice).
+        // A number as read where the letters of "hoch" are allowed too: 0 may come back as o.
+        const n = "[\\dOo]+";
         const pages = [
-            ["1-addition", controls.task, /\d+ ?\++ ?\d+/],
-            ["2-subtraktion", controls.task, /\d+ ?-+ ?\d+/],
-            ["3-multiplikation", controls.task, /\d+ ?[xX×]+ ?\d+/],
-            ["4-division", controls.task, /\d+ ?:+ ?\d+/],
-            ["5-wurzeln", controls.task, /Wurzel ?aus ?\d+/],
-            ["6-quadratzahlen", controls.task, /\d+ ?hoch 2/],
+            ["1-addition", controls.task, new RegExp(`${n} ?\\++ ?${n}`)],
+            ["2-subtraktion", controls.task, new RegExp(`${n} ?-+ ?${n}`)],
+            ["3-multiplikation", controls.task, new RegExp(`${n} ?[xX×]+ ?${n}`)],
+            ["4-division", controls.task, new RegExp(`${n} ?:+ ?${n}`)],
+            ["5-wurzeln", controls.task, new RegExp(`Wurzel ?aus ?${n}`)],
+            ["6-quadratzahlen", controls.task, new RegExp(`${n} ?hoch ?2`)],
             ["7-primzahlen", controls.question, /Ist diese Zahl eine Primzahl/],
         ];
         // A click on the first tab, "Addition", then Ctrl+Tab from page to page.

@@ -13,8 +13,9 @@ import { QuintaroWindow, controls } from "./window.mjs";
 
 const site = process.argv[2];
 // How long the window may take to become usable in headless Chromium on a loaded two-core
-// machine: measured at a few seconds (docs/performance.md); a bound well above that which a
-// broken start (a hang, a crash) cannot meet.
+// machine: measured at 4 s (median of 3, docs/performance-browser.md) and 10 s at twice the
+// device pixels while other builds ran; a bound well above that, which a start that hangs
+// or crashes cannot meet.
 const kLoadBoundMs = Number(process.env.QUINTARO_LOAD_BOUND_MS ?? 60000);
 
 test("the page loads, shows the window centred at 96 pixels per inch and keeps to itself", async () => {

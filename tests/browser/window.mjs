@@ -195,7 +195,7 @@ export class QuintaroWindow {
                 out.data[i + 3] = 255;
             }
         }
-        const file = join(this.outputDir ?? "/tmp", `${name}.png`);
+        const file = join(this.outputDir ?? "/tmp", `${name}-read.png`);
         writeFileSync(file, PNG.sync.write(out));
         return file;
     }
