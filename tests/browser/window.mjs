@@ -203,7 +203,7 @@ export class QuintaroWindow {
     // The task of an answer page with two numbers: [first, sign, second].
     async readTask() {
         const match = await this.readMatching(controls.task, "0123456789+-=",
-                                              /^(\d+) ?([+-])+ ?(\d+) ?=/, "task");
+                                              /^(\d+) ?([+-])+ ?(\d+)\b/, "task");
         return [Number(match[1]), match[2], Number(match[3])];
     }
 
