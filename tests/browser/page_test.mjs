@@ -81,7 +81,7 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
 });
 
 test("the browser's zoom enlarges the window like a desktop's scale", async () => {
-    // Twice the device pixels per CSS pixel, as a zoom of 200 % gives; the page is wide enough.
+    // The page stays wide enough for the window at 200 %.
     const session = await BrowserSession.open({ site, width: 1600, height: 1000, scale: 1 });
     try {
         await session.navigate("/");
@@ -89,7 +89,8 @@ test("the browser's zoom enlarges the window like a desktop's scale", async () =
         await window.waitUntilShown(kLoadBoundMs);
         const before = await session.windowArea();
         assert.deepEqual([before.pixelWidth, before.pixelHeight], [678, 365]);
-        await session.cdp.Emulation.setDeviceMetricsOverride({ width: 1600, height: 1000,
+        // A zoom of 200 %: half as many CSS pixels across the same window, each twice as big.
+        await session.cdp.Emulation.setDeviceMetricsOverride({ width: 800, height: 500,
                                                                deviceScaleFactor: 2, mobile: false });
         const after = await session.waitFor("the window drawn at twice the pixels", async () => {
             const area = await session.windowArea();

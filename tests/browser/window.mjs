@@ -168,7 +168,7 @@ export class QuintaroWindow {
     async readMatching(control, characters, pattern, name = "read") {
         const file = await this.inkPicture(control, name);
         const readings = [];
-        for (const layout of ["7", "11", "6"]) {
+        for (const layout of ["7", "11", "6", "13"]) {
             const text = readText(file, characters, layout);
             const match = pattern.exec(text);
             if (match) return match;
