@@ -6,17 +6,26 @@
 #include "OwnNameOnly.h"
 #include "Startup.h"
 #include "WaylandFrame.h"
+#ifdef Q_OS_WASM
+#include "BrowserPage.h"
+#endif
 
 #include <QApplication>
 
 int main(int /*argc*/, char* argv[]) {
     PrepareEnvironment();
+#ifdef Q_OS_WASM
+    PrepareBrowserPage();
+#endif
     OwnNameOnly arguments(argv);
     QApplication application(arguments.count(), arguments.values());
     PresentApplication();
     InstallFonts();
 
     TForm1 window;
+#ifdef Q_OS_WASM
+    PlaceInBrowserPage(window);
+#endif
     const auto frame = ShowMainWindow(window);
     return application.exec();
 }

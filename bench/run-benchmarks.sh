@@ -68,4 +68,6 @@ mkdir -p "$repo/docs"
     "bench/run-benchmarks.sh --runs $runs" "# which runs, from the top of the checkout:" \
     "${commands[@]/#/  }" \
     >"$repo/docs/performance.md"
+# The browser build is measured on its own (bench/browser-benchmark.sh); its figures close the report.
+"$here/browser-report-section.sh" "$repo/docs"
 echo "== written to $repo/docs/performance.md"

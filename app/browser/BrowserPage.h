@@ -1,0 +1,16 @@
+#pragma once
+// What differs when the program runs in a web page (WebAssembly). The browser tab is the
+// window's frame: the window draws none of its own and fills the page's drawing area, which
+// the page centres. The page has 96 pixels per inch, so the window opens in its 96 layout,
+// drawn at the screen's device pixel ratio; where the page is smaller than that layout, the
+// whole window is drawn smaller instead of being cut.
+
+class QWidget;
+
+// Before the application object exists: the scale at which the window fits the page.
+void PrepareBrowserPage();
+
+// Once the window is built, before it is shown: the drawing area made the window's size, the
+// window filling it without a frame; on touch screens the keyboard comes with the first touch
+// on an entry field.
+void PlaceInBrowserPage(QWidget& window);

@@ -1,0 +1,51 @@
+// On a tablet (here Chromium posing as an Android tablet with a touch screen): a touch on the
+// entry field brings up the on-screen keyboard at once, as the number keyboard, and what is
+// typed on it is answered like keys.
+//
+//   node tablet_test.mjs SITE_FOLDER
+
+import test from "node:test";
+import assert from "node:assert/strict";
+
+import { BrowserSession, outputDir } from "./session.mjs";
+import { QuintaroWindow, controls } from "./window.mjs";
+
+const site = process.argv[2];
+
+test("a touch on the entry field asks for the number keyboard", async () => {
+    const session = await BrowserSession.open({ site, width: 1024, height: 700, scale: 2 });
+    try {
+        const { Emulation, Input } = session.cdp;
+        await Emulation.setUserAgentOverride({
+            userAgent: "Mozilla/5.0 (Linux; Android 13; Tablet) AppleWebKit/537.36 " +
+                       "(KHTML, like Gecko) Chrome/120.0 Safari/537.36",
+            platform: "Linux armv8l" });
+        await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+        await session.navigate("/");
+        const window = new QuintaroWindow(session);
+        window.outputDir = outputDir("tablet");
+        await window.waitUntilShown();
+
+        const focused = () => session.evaluate(
+            "(() => { const e = document.activeElement; return e && e.tagName === 'INPUT' ? " +
+            "{ mode: e.inputMode, type: e.type } : false; })()");
+        assert.equal(await focused(), false, "no keyboard before a touch");
+
+        const [x, y] = window.centre(controls.entry);
+        await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ x, y }] });
+        await Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
+        const keyboard = await session.waitFor("the keyboard's field to take the focus", focused, 5000);
+        assert.equal(keyboard.mode, "numeric");
+
+        // What the on-screen keyboard types, one key after the other, reaches the entry field.
+        const [a, sign, b] = await window.readTask();
+        const answer = sign === "+" ? a + b : a - b;
+        for (const digit of String(answer)) {
+            await Input.insertText({ text: digit });
+        }
+        await session.enter();
+        assert.equal(await window.awaitVerdict(), "green");
+    } finally {
+        await session.close();
+    }
+});

@@ -1,0 +1,225 @@
+// Quintaro's window as a person sees it in the page: where its controls are, what the task
+// reads, which verdict shows. Positions come from the window's layout at 96 pixels per inch
+// (the page's resolution), measured from the top-left corner of the active page, which is
+// found on screen by the one white box of an answer page, its entry field.
+
+import { PNG } from "pngjs";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { readText } from "./session.mjs";
+
+// A value of the 120 layout at 96 pixels per inch.
+export const s = (v) => Math.round((v * 96) / 120);
+
+// Rectangles on a page at 120, as in the layout table: [left, top, width, height].
+const kEntry = [398, 276, 150, 44];
+export const controls = {
+    entry: kEntry,
+    check: [570, 276, 151, 46],
+    task: [100, 274, 294, 54],       // the task labels with the signs between them
+    question: [210, 165, 450, 55],   // the prime page's question
+    verdict: [398, 336, 400, 50],
+    rightCount: [283 + 225, 4 + 26, 90, 28],
+    wrongCount: [283 + 225, 4 + 54, 90, 28],
+    reset: [283 + 410, 4 + 30, 94, 31],
+    level: (column, row) => [[20, 110, 190][column], [34, 63][row], 54, 21],
+    primeNumber: [120, 240, 200, 52],
+};
+
+const kGreen = [0, 128, 0];
+const kRed = [255, 0, 0];
+
+function pixel(png, x, y) {
+    const i = (png.width * y + x) * 4;
+    return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+
+const same = (a, b, tolerance = 0) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+
+// How many pixels from (x, y) down are white: a box, not a line.
+function whiteBelow(png, x, y) {
+    let rows = 0;
+    while (y + rows < png.height && same(pixel(png, x, y + rows), [255, 255, 255])) ++rows;
+    return rows;
+}
+
+export class QuintaroWindow {
+    constructor(session) {
+        this.session = session;
+    }
+
+    // Waits until the window shows an answer page; finds the page's top-left corner.
+    async waitUntilShown(timeoutMs = 120000) {
+        await this.session.waitFor("the window to show its entry field", async () => {
+            const state = await this.session.evaluate("document.body.dataset.state");
+            if (state !== "running") return false;
+            return this.locate();
+        }, timeoutMs, 100);
+    }
+
+    // The top-left corner of the active page in CSS pixels, found from the entry field: the
+    // first box of white about its size. Where the page drew the window smaller
+    // than its 96 layout (678 CSS pixels across), every position shrinks with it.
+    async locate() {
+        const png = await this.session.screenshot();
+        const area = await this.session.windowArea();
+        const k = area.ratio;
+        this.zoom = Math.min(1, area.width / 678);
+        const minRun = Math.round(s(kEntry[2]) * 0.7 * this.zoom * k);
+        const minHeight = Math.round(s(kEntry[3]) * 0.6 * this.zoom * k);
+        const [left, right] = [Math.round(area.left * k), Math.round((area.left + area.width) * k)];
+        const [top, bottom] = [Math.round(area.top * k), Math.round((area.top + area.height) * k)];
+        for (let y = top; y < bottom; ++y) {
+            let run = 0;
+            for (let x = left; x < right; ++x) {
+                run = same(pixel(png, x, y), [255, 255, 255]) ? run + 1 : 0;
+                if (run >= minRun && whiteBelow(png, x - Math.floor(run / 2), y) >= minHeight) {
+                    // The white starts inside the field's frame, about a pixel in.
+                    const fieldLeft = (x - run + 1) / k - this.zoom;
+                    const fieldTop = y / k - this.zoom;
+                    this.pageLeft = fieldLeft - s(kEntry[0]) * this.zoom;
+                    this.pageTop = fieldTop - s(kEntry[1]) * this.zoom;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A rectangle of the page in CSS pixels of the browser page.
+    rect([left, top, width, height]) {
+        const z = this.zoom ?? 1;
+        return { left: this.pageLeft + s(left) * z, top: this.pageTop + s(top) * z,
+                 width: (s(left + width) - s(left)) * z, height: (s(top + height) - s(top)) * z };
+    }
+
+    centre(control) {
+        const r = this.rect(control);
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    }
+
+    async clickOn(control, dx) {
+        const r = this.rect(control);
+        const x = dx === undefined ? r.left + r.width / 2 : r.left + dx * (this.zoom ?? 1);
+        await this.session.click(x, r.top + r.height / 2);
+    }
+
+    // A screenshot cut to a control, in device pixels.
+    async capture(control, png) {
+        png ??= await this.session.screenshot();
+        const r = this.rect(control);
+        const k = this.session.scale;
+        const left = Math.max(0, Math.round(r.left * k)), top = Math.max(0, Math.round(r.top * k));
+        const width = Math.min(png.width - left, Math.round(r.width * k));
+        const height = Math.min(png.height - top, Math.round(r.height * k));
+        const out = new PNG({ width, height });
+        PNG.bitblt(png, out, left, top, width, height, 0, 0);
+        return out;
+    }
+
+    // Counts the pixels of exactly the verdict colours in a control's rectangle.
+    async colours(control, png) {
+        const cut = await this.capture(control, png);
+        let green = 0, red = 0;
+        for (let y = 0; y < cut.height; ++y) {
+            for (let x = 0; x < cut.width; ++x) {
+                const p = pixel(cut, x, y);
+                if (same(p, kGreen, 8)) ++green;
+                if (same(p, kRed, 8)) ++red;
+            }
+        }
+        return { green, red };
+    }
+
+    // "green", "red" or "none": the verdict that shows under the entry field now.
+    async verdict(png) {
+        const { green, red } = await this.colours(controls.verdict, png);
+        if (green > 200 && red < 20) return "green";
+        if (red > 200 && green < 20) return "red";
+        return "none";
+    }
+
+    // Waits for a verdict to show; resolves to its colour.
+    async awaitVerdict(timeoutMs = 5000) {
+        let seen = "none";
+        await this.session.waitFor("a verdict", async () => {
+            seen = await this.verdict();
+            return seen !== "none";
+        }, timeoutMs, 30);
+        return seen;
+    }
+
+    async awaitNoVerdict(timeoutMs = 5000) {
+        await this.session.waitFor("the verdict to go", async () =>
+            (await this.verdict()) === "none", timeoutMs, 50);
+    }
+
+    // Reads text from a control's rectangle: dark or coloured ink on the light window,
+    // made black on white and enlarged for Tesseract.
+    async read(control, characters, name = "read", layout = undefined) {
+        return readText(await this.inkPicture(control, name), characters, layout);
+    }
+
+    // Reads a control until `pattern` matches, with each of Tesseract's ways to cut a picture
+    // into text (each overlooks something the other finds); resolves to the first match, or
+    // throws with every reading.
+    async readMatching(control, characters, pattern, name = "read") {
+        const file = await this.inkPicture(control, name);
+        const readings = [];
+        for (const layout of ["7", "11", "6", "13"]) {
+            const text = readText(file, characters, layout);
+            const match = pattern.exec(text);
+            if (match) return match;
+            readings.push(text);
+        }
+        throw new Error(`${name}: no reading matches ${pattern}: ${JSON.stringify(readings)}`);
+    }
+
+    // A control's picture as black ink on white, enlarged, with a white margin, in a file.
+    async inkPicture(control, name) {
+        const cut = await this.capture(control);
+        const zoom = 2;
+        const margin = 24; // Tesseract overlooks ink that touches the picture's edge
+        const out = new PNG({ width: cut.width * zoom + 2 * margin,
+                              height: cut.height * zoom + 2 * margin });
+        for (let y = 0; y < out.height; ++y) {
+            for (let x = 0; x < out.width; ++x) {
+                const [cx, cy] = [Math.floor((x - margin) / zoom), Math.floor((y - margin) / zoom)];
+                const inside = cx >= 0 && cy >= 0 && cx < cut.width && cy < cut.height;
+                const [r, g, b] = inside ? pixel(cut, cx, cy) : [255, 255, 255];
+                const ink = Math.max(r, g, b) - Math.min(r, g, b) > 90 || r + g + b < 3 * 110;
+                const i = (out.width * y + x) * 4;
+                out.data[i] = out.data[i + 1] = out.data[i + 2] = ink ? 0 : 255;
+                out.data[i + 3] = 255;
+            }
+        }
+        const file = join(this.outputDir ?? "/tmp", `${name}-read.png`);
+        writeFileSync(file, PNG.sync.write(out));
+        return file;
+    }
+
+    // The task of an answer page with two numbers: [first, sign, second].
+    async readTask() {
+        const match = await this.readMatching(controls.task, "0123456789+-=",
+                                              /^(\d+) ?([+-])+ ?(\d+)\b/, "task");
+        return [Number(match[1]), match[2], Number(match[3])];
+    }
+
+    // A counter as it reads: "noch keine" or a number.
+    async readCount(which) {
+        const match = await this.readMatching(
+            which === "right" ? controls.rightCount : controls.wrongCount, "0123456789nochkei ",
+            /^(noch keine|\d+)$/, `count-${which}`);
+        return match[1];
+    }
+
+    async answer(text) {
+        await this.clickOn(controls.entry);
+        await this.session.type(text);
+        await this.session.enter();
+    }
+}
+
+export async function settle(ms = 300) { await sleep(ms); }
