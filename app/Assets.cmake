@@ -20,7 +20,8 @@
 #    each a square picture of the size in its name. The program makes its window icon from
 #    them (PresentApplication in app/Startup.cpp).
 #
-# 2. On Windows it adds windows/quintaro.rc to <target>: icon, version information and manifest.
+# 2. On Windows it adds windows/quintaro.rc.in, with the project's version filled in, to
+#    <target>: icon, version information and manifest.
 #
 # 3. It installs, below the install prefix (GNUInstallDirs):
 #
@@ -55,6 +56,16 @@ function(quintaro_add_window_icon target)
     qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
 endfunction()
 
+# quintaro_windows_rc(<variable>): writes the Windows resource script, with the project's
+# version as the version information, into the build tree and puts its path into <variable>.
+# Its icon and manifest stay in app/windows/, which the resource compiler needs as include
+# folder.
+function(quintaro_windows_rc variable)
+    set(rc "${PROJECT_BINARY_DIR}/app/windows/quintaro.rc")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/quintaro.rc.in" "${rc}" @ONLY)
+    set(${variable} "${rc}" PARENT_SCOPE)
+endfunction()
+
 function(quintaro_add_assets target)
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
@@ -70,7 +81,7 @@ function(quintaro_add_assets target)
     #    folder, so the resource compiler gets windows/ as include folder. The manifest is
     #    embedded by quintaro.rc, so MSVC's linker must not embed one of its own.
     if(WIN32)
-        set(rc "${assets}/windows/quintaro.rc")
+        quintaro_windows_rc(rc)
         target_sources(${target} PRIVATE "${rc}")
         set_property(SOURCE "${rc}" APPEND PROPERTY INCLUDE_DIRECTORIES
                      "${assets}/windows")
