@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "Startup.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     InstallFonts();
 
     TForm1 window;
+    KeepOnScreen(window);
     window.show();
     return application.exec();
 }
