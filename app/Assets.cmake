@@ -21,7 +21,7 @@
 #    them (PresentApplication in app/Startup.cpp).
 #
 # 2. On Windows it adds windows/quintaro.rc.in, with the project's version filled in, to
-#    <target>: icon, version information and manifest.
+#    <target>: icon, version information and manifest; and Lato, as Qt resources.
 #
 # 3. It installs, below the install prefix (GNUInstallDirs):
 #
@@ -66,6 +66,26 @@ function(quintaro_windows_rc variable)
     set(${variable} "${rc}" PARENT_SCOPE)
 endfunction()
 
+# quintaro_add_lato(<target>): compiles Lato (regular and bold) into <target> as the Qt
+# resources :/fonts/Lato-Regular.ttf and :/fonts/Lato-Bold.ttf and has the window load it from
+# there where Segoe UI is missing (Wine, for one): on Windows no installed Lato can be counted
+# on. The files come from the build machine's Lato (Debian: fonts-lato).
+function(quintaro_add_lato target)
+    set(QUINTARO_LATO_SOURCE_DIR "/usr/share/fonts/truetype/lato" CACHE PATH
+        "Folder of Lato-Regular.ttf and Lato-Bold.ttf to compile into the Windows program")
+    set(fonts "")
+    foreach(file Lato-Regular.ttf Lato-Bold.ttf)
+        if(NOT EXISTS "${QUINTARO_LATO_SOURCE_DIR}/${file}")
+            message(FATAL_ERROR "${QUINTARO_LATO_SOURCE_DIR}/${file} is missing (Debian: fonts-lato); "
+                                "set QUINTARO_LATO_SOURCE_DIR to a folder that has it")
+        endif()
+        list(APPEND fonts "${QUINTARO_LATO_SOURCE_DIR}/${file}")
+    endforeach()
+    qt_add_resources(${target} "quintaro_fonts" PREFIX "/fonts" BASE "${QUINTARO_LATO_SOURCE_DIR}"
+                     FILES ${fonts})
+    target_compile_definitions(quintaro_ui PRIVATE QUINTARO_LATO_DIR=":/fonts")
+endfunction()
+
 function(quintaro_add_assets target)
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
@@ -91,6 +111,7 @@ function(quintaro_add_assets target)
         if(MSVC)
             target_link_options(${target} PRIVATE /MANIFEST:NO)
         endif()
+        quintaro_add_lato(${target})
     endif()
 
     # 3. Install rules for the Linux desktop.

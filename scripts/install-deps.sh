@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/debian-packages.txt that are not installed yet.
-# A second run finds everything in place and installs nothing.
+# Installs the Debian packages of scripts/debian-packages.txt (or of the list given as first
+# argument) that are not installed yet. A second run finds everything in place and installs
+# nothing.
 set -euo pipefail
-list="$(dirname "$0")/debian-packages.txt"
+list="${1:-$(dirname "$0")/debian-packages.txt}"
 
 missing=()
 while read -r package; do
