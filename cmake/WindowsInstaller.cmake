@@ -33,26 +33,14 @@ set(licences "${stage}/Lizenzen")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${licences}" "${stage}/Quellen")
 
-# quintaro_windows_text(<source> <destination>): the text with Windows line ends.
-function(quintaro_windows_text source destination)
-    file(READ "${source}" text)
-    string(REPLACE "\r\n" "\n" text "${text}")
-    string(REPLACE "\n" "\r\n" text "${text}")
-    file(WRITE "${destination}" "${text}")
-endfunction()
-
 # The version of the Qt source, from its Debian changelog's first line.
 file(STRINGS "${QUINTARO_QT_SOURCE_DIR}/debian/changelog" changelog LIMIT_COUNT 1)
 string(REGEX REPLACE "^[^(]*\\(([^)]*)\\).*" "\\1" QUINTARO_QT_SOURCE_VERSION "${changelog}")
 set(QUINTARO_QT_VERSION "${Qt6_VERSION}")
 set(QUINTARO_SOURCE_ARCHIVE "quintaro-${PROJECT_VERSION}-source.tar.gz")
 
-quintaro_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "${licences}/Quintaro-GPL-3.txt")
-quintaro_windows_text("${QUINTARO_LGPL3_TEXT}" "${licences}/Qt-LGPL-3.txt")
-quintaro_windows_text("${QUINTARO_LATO_COPYRIGHT}" "${licences}/Lato-OFL.txt")
 configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/Hinweise.txt.in"
                "${PROJECT_BINARY_DIR}/Hinweise.txt" @ONLY)
-quintaro_windows_text("${PROJECT_BINARY_DIR}/Hinweise.txt" "${licences}/Hinweise.txt")
 
 # The code that the Windows Qt compiles in, beside Qt's own (scripts/windows/build-qt.sh).
 set(qt_third_party
@@ -69,6 +57,11 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/quintaro.nsi.in"
 
 add_custom_target(installer
     COMMAND "${CMAKE_STRIP}" -o "${stage}/Quintaro.exe" "$<TARGET_FILE:quintaro>"
+    COMMAND "${QUINTARO_PYTHON}" "${PROJECT_SOURCE_DIR}/packaging/windows/windows-text.py"
+            "${PROJECT_SOURCE_DIR}/LICENSE" "${licences}/Quintaro-GPL-3.txt"
+            "${QUINTARO_LGPL3_TEXT}" "${licences}/Qt-LGPL-3.txt"
+            "${QUINTARO_LATO_COPYRIGHT}" "${licences}/Lato-OFL.txt"
+            "${PROJECT_BINARY_DIR}/Hinweise.txt" "${licences}/Hinweise.txt"
     COMMAND "${QUINTARO_PYTHON}" "${PROJECT_SOURCE_DIR}/packaging/windows/qt-notices.py"
             "${QUINTARO_QT_SOURCE_DIR}" "${licences}/Qt-Drittkomponenten.txt" ${qt_third_party}
     # Quintaro's source as it was built: every file git knows, in its present state.

@@ -44,7 +44,7 @@ def main(argv):
                     text.append("\n" + file.read().strip())
             parts.append("\n".join(text))
     rule = "\n\n" + "=" * 78 + "\n\n"
-    with open(output, "w", encoding="utf-8", newline="\r\n") as file:
+    with open(output, "w", encoding="utf-8-sig", newline="\r\n") as file:
         file.write("Drittkomponenten in Qt (Third-party components inside Qt)\n")
         file.write(rule + rule.join(parts) + "\n")
 
