@@ -99,6 +99,11 @@ options=(
     -DFEATURE_system_doubleconversion=OFF
 )
 
+# One build at a time: a second run waits for the first and then finds its Qt.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+
 # The options are part of the stamp: a Qt built with other options is built again.
 stamp_text=$(printf '%s\n' "$source_dir" "${options[@]}")
 if [ -f "$prefix/.quintaro-stamp" ] && [ "$(cat "$prefix/.quintaro-stamp")" = "$stamp_text" ]; then
