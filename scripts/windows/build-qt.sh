@@ -54,7 +54,8 @@ options=(
     -DFEATURE_icu=OFF
     -DFEATURE_glib=OFF
     -DFEATURE_sessionmanager=OFF
-    # Classes the window does not use; leaving them out saves a fifth of the build.
+    # Classes the window does not use; leaving them out saves a fifth of the build. (Not the
+    # tool bar: Qt 6.4's widgets/compat/removed_api.cpp includes it unconditionally.)
     -DFEATURE_process=OFF
     -DFEATURE_sharedmemory=OFF
     -DFEATURE_systemsemaphore=OFF
@@ -67,8 +68,6 @@ options=(
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF
     -DFEATURE_mdiarea=OFF
-    -DFEATURE_mainwindow=OFF
-    -DFEATURE_dockwidget=OFF
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF
     -DFEATURE_filedialog=OFF
