@@ -54,8 +54,9 @@ options=(
     -DFEATURE_icu=OFF
     -DFEATURE_glib=OFF
     -DFEATURE_sessionmanager=OFF
-    # Classes the window does not use; leaving them out saves a fifth of the build. (Not the
-    # tool bar: Qt 6.4's widgets/compat/removed_api.cpp includes it unconditionally.)
+    # Classes the window does not use; leaving them out saves a tenth of the build. (Not the
+    # main window with its tool bar, nor the input dialog: Qt 6.4's widgets/compat/
+    # removed_api.cpp and its Windows Vista style include them unconditionally.)
     -DFEATURE_process=OFF
     -DFEATURE_sharedmemory=OFF
     -DFEATURE_systemsemaphore=OFF
@@ -73,7 +74,6 @@ options=(
     -DFEATURE_filedialog=OFF
     -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF
-    -DFEATURE_inputdialog=OFF
     -DFEATURE_progressdialog=OFF
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
