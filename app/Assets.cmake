@@ -112,6 +112,10 @@ function(quintaro_add_assets target)
             target_link_options(${target} PRIVATE /MANIFEST:NO)
         endif()
         quintaro_add_lato(${target})
+        # MinGW's C++ runtime inside the program, so that it needs no DLL of MinGW beside it.
+        if(MINGW)
+            target_link_options(${target} PRIVATE -static)
+        endif()
     endif()
 
     # 3. Install rules for the Linux desktop.
