@@ -20,7 +20,8 @@
 #    each a square picture of the size in its name. The program makes its window icon from
 #    them (PresentApplication in app/Startup.cpp).
 #
-# 2. On Windows it adds windows/quintaro.rc to <target>: icon, version information and manifest.
+# 2. On Windows it adds windows/quintaro.rc.in, with the project's version filled in, to
+#    <target>: icon, version information and manifest; and Lato, as Qt resources.
 #
 # 3. It installs, below the install prefix (GNUInstallDirs):
 #
@@ -55,6 +56,36 @@ function(quintaro_add_window_icon target)
     qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
 endfunction()
 
+# quintaro_windows_rc(<variable>): writes the Windows resource script, with the project's
+# version as the version information, into the build tree and puts its path into <variable>.
+# Its icon and manifest stay in app/windows/, which the resource compiler needs as include
+# folder.
+function(quintaro_windows_rc variable)
+    set(rc "${PROJECT_BINARY_DIR}/app/windows/quintaro.rc")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/quintaro.rc.in" "${rc}" @ONLY)
+    set(${variable} "${rc}" PARENT_SCOPE)
+endfunction()
+
+# quintaro_add_lato(<target>): compiles Lato (regular and bold) into <target> as the Qt
+# resources :/fonts/Lato-Regular.ttf and :/fonts/Lato-Bold.ttf and has the window load it from
+# there where Segoe UI is missing (Wine, for one): on Windows no installed Lato can be counted
+# on. The files come from the build machine's Lato (Debian: fonts-lato).
+function(quintaro_add_lato target)
+    set(QUINTARO_LATO_SOURCE_DIR "/usr/share/fonts/truetype/lato" CACHE PATH
+        "Folder of Lato-Regular.ttf and Lato-Bold.ttf to compile into the Windows program")
+    set(fonts "")
+    foreach(file Lato-Regular.ttf Lato-Bold.ttf)
+        if(NOT EXISTS "${QUINTARO_LATO_SOURCE_DIR}/${file}")
+            message(FATAL_ERROR "${QUINTARO_LATO_SOURCE_DIR}/${file} is missing (Debian: fonts-lato); "
+                                "set QUINTARO_LATO_SOURCE_DIR to a folder that has it")
+        endif()
+        list(APPEND fonts "${QUINTARO_LATO_SOURCE_DIR}/${file}")
+    endforeach()
+    qt_add_resources(${target} "quintaro_fonts" PREFIX "/fonts" BASE "${QUINTARO_LATO_SOURCE_DIR}"
+                     FILES ${fonts})
+    target_compile_definitions(quintaro_ui PRIVATE QUINTARO_LATO_DIR=":/fonts")
+endfunction()
+
 function(quintaro_add_assets target)
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
@@ -70,7 +101,7 @@ function(quintaro_add_assets target)
     #    folder, so the resource compiler gets windows/ as include folder. The manifest is
     #    embedded by quintaro.rc, so MSVC's linker must not embed one of its own.
     if(WIN32)
-        set(rc "${assets}/windows/quintaro.rc")
+        quintaro_windows_rc(rc)
         target_sources(${target} PRIVATE "${rc}")
         set_property(SOURCE "${rc}" APPEND PROPERTY INCLUDE_DIRECTORIES
                      "${assets}/windows")
@@ -79,6 +110,11 @@ function(quintaro_add_assets target)
                      "${assets}/windows/quintaro.manifest")
         if(MSVC)
             target_link_options(${target} PRIVATE /MANIFEST:NO)
+        endif()
+        quintaro_add_lato(${target})
+        # MinGW's C++ runtime inside the program, so that it needs no DLL of MinGW beside it.
+        if(MINGW)
+            target_link_options(${target} PRIVATE -static)
         endif()
     endif()
 

@@ -6,6 +6,7 @@
 #include "OwnNameOnly.h"
 #include "Startup.h"
 #include "WaylandFrame.h"
+#include "WindowPlacement.h"
 #ifdef Q_OS_WASM
 #include "BrowserPage.h"
 #endif
@@ -25,6 +26,8 @@ int main(int /*argc*/, char* argv[]) {
     TForm1 window;
 #ifdef Q_OS_WASM
     PlaceInBrowserPage(window);
+#else
+    KeepOnScreen(window);
 #endif
     const auto frame = ShowMainWindow(window);
     return application.exec();

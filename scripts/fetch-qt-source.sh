@@ -13,7 +13,7 @@ mkdir -p "$cache"
 exec 9>"$cache/.qt-source.lock"
 flock 9
 
-existing=$(find "$cache/qt-source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -n1)
+existing=$(find "$cache/qt-source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -n1 || true)
 if [ -n "$existing" ] && [ -f "$existing/.unpacked" ]; then
     echo "$existing"
     exit 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of a list (default: scripts/debian-packages.txt) that are not
-# installed yet.
-# A second run finds everything in place and installs nothing.
+# Installs the Debian packages of scripts/debian-packages.txt (or of the list given as first
+# argument) that are not installed yet. A second run finds everything in place and installs
+# nothing.
 set -euo pipefail
 list="${1:-$(dirname "$0")/debian-packages.txt}"
 

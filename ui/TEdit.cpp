@@ -85,9 +85,12 @@ void TEdit::TypeIn(const QString& typed) {
 void TEdit::keyPressEvent(QKeyEvent* event) {
     // Ctrl and Meta make a key a shortcut (paste, undo, ...), not a typed character; with
     // Alt as well, it is the AltGr of some keyboards, which does type.
+    // Ctrl+M is no shortcut, though: it types the character 13, Enter's (on Windows and X11
+    // alike the key event carries it as its text).
     const auto modifiers = event->modifiers();
+    const bool ctrlM = event->key() == Qt::Key_M && event->text() == QChar(kEnter);
     const bool shortcut = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) != 0 &&
-                          (modifiers & Qt::AltModifier) == 0;
+                          (modifiers & Qt::AltModifier) == 0 && !ctrlM;
     const QString typed = event->text();
     if (shortcut) {
         if (!Types(typed) || Takes(typed)) {
@@ -103,7 +106,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(untyped.isAccepted());
         return;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || ctrlM;
     if (enter || typed.size() == 1) {
         const char16_t original = enter ? kEnter : typed.at(0).unicode();
         char16_t key = original;

@@ -1,14 +1,14 @@
 # Compiles the Windows resource script with the MinGW resource compiler, reads the compiled
 # resources back as text and fails unless they hold the program's icon, version information and
-# manifest as they should be.
+# manifest as they should be, the version being the project's VERSION (four numbers).
 #   cmake -DWINDRES=<x86_64-w64-mingw32-windres> -DCPP=<cpp> -DWINDOWS_INCLUDE=<dir of windows.h>
-#         -DRC=<quintaro.rc> -DWORK=<scratch dir> -P check-rc.cmake
-foreach(var WINDRES CPP WINDOWS_INCLUDE RC WORK)
+#         -DRC=<quintaro.rc> -DRC_FILES=<dir of its icon and manifest> -DVERSION=<a.b.c.d>
+#         -DWORK=<scratch dir> -P check-rc.cmake
+foreach(var WINDRES CPP WINDOWS_INCLUDE RC RC_FILES VERSION WORK)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check-rc.cmake needs -D${var}=...")
     endif()
 endforeach()
-get_filename_component(rc_dir "${RC}" DIRECTORY)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -17,7 +17,7 @@ file(MAKE_DIRECTORY "${WORK}")
 execute_process(
     COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc
             --preprocessor-arg=-D_WIN32 --preprocessor-arg=-DRC_INVOKED
-            -I "${WINDOWS_INCLUDE}" -I "${rc_dir}"
+            -I "${WINDOWS_INCLUDE}" -I "${RC_FILES}"
             -i "${RC}" -O res -o "${WORK}/quintaro.res"
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE result ERROR_VARIABLE errors)
@@ -41,17 +41,19 @@ function(expect what regex)
     endif()
 endfunction()
 
-expect("icon group MAINICON of 7 pictures"
-       "\"MAINICON\" 14 /\\* RT_GROUP_ICON \\*/[^\n]*\nBEGIN\n0, 1, 7,")
+expect("icon group MAINICON of 12 pictures"
+       "\"MAINICON\" 14 /\\* RT_GROUP_ICON \\*/[^\n]*\nBEGIN\n0, 1, 12,")
 expect("manifest as resource 1 of type 24" "\n1 24 /\\* RT_MANIFEST \\*/")
 expect("manifest content" "PerMonitorV2")
 expect("version resource" "\n1 VERSIONINFO\n")
-expect("FILEVERSION 1,0,0,0" "\nFILEVERSION 1, 0, 0, 0\n")
-expect("PRODUCTVERSION 1,0,0,0" "\nPRODUCTVERSION 1, 0, 0, 0\n")
+string(REPLACE "." ", " version_numbers "${VERSION}")
+string(REPLACE "." "\\." version_text "${VERSION}")
+expect("FILEVERSION ${VERSION}" "\nFILEVERSION ${version_numbers}\n")
+expect("PRODUCTVERSION ${VERSION}" "\nPRODUCTVERSION ${version_numbers}\n")
 expect("FILEOS VOS__WINDOWS32" "\nFILEOS 0x4\n")
 expect("FILETYPE VFT_APP" "\nFILETYPE 0x1\n")
 expect("the strings of block 040904E4, in order"
-       "BLOCK \"040904E4\"\nBEGIN\nVALUE \"FileDescription\", \"Quintaro\"\nVALUE \"FileVersion\", \"1.0.0.0\"\nVALUE \"ProgramID\", \"de.quintaro.Quintaro\"\nVALUE \"ProductName\", \"Quintaro\"\nVALUE \"ProductVersion\", \"1.0.0.0\"\nEND\n")
+       "BLOCK \"040904E4\"\nBEGIN\nVALUE \"FileDescription\", \"Quintaro\"\nVALUE \"FileVersion\", \"${version_text}\"\nVALUE \"ProgramID\", \"de.quintaro.Quintaro\"\nVALUE \"ProductName\", \"Quintaro\"\nVALUE \"ProductVersion\", \"${version_text}\"\nEND\n")
 expect("translation English (US), code page 1252" "VALUE \"Translation\", 0x409, 1252\n")
 # windres writes FILEFLAGS only when they are not 0.
 if(text MATCHES "\nFILEFLAGS ([^\n]*)")

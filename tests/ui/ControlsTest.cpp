@@ -717,6 +717,58 @@ private Q_SLOTS:
         QCOMPARE(FocusedName(*window), entry);
     }
 
+    // Ctrl+M types the character 13, as Enter does, and checks the answer too; Ctrl with
+    // other letters stays a shortcut of the field. The key event is built as Windows and X11
+    // deliver it: key M, Ctrl held, the control character as text.
+    void ctrlMChecksTheAnswer_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("verdict"); // empty: no check at all
+        QTest::addColumn<QString>("counted"); // the counter that goes up to 1
+
+        QTest::newRow("Ctrl+M, right sum")
+            << int(Qt::Key_M) << "\r" << "10" << "RICHTIG GERECHNET!" << "Label3";
+        QTest::newRow("Ctrl+M, wrong sum")
+            << int(Qt::Key_M) << "\r" << "999" << "FALSCH GERECHNET!" << "Label5";
+        QTest::newRow("Ctrl+J, a line feed") << int(Qt::Key_J) << "\n" << "10" << "" << "";
+        QTest::newRow("Ctrl+A, select all") << int(Qt::Key_A) << "\x01" << "10" << "" << "";
+    }
+
+    void ctrlMChecksTheAnswer() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, answer);
+        QFETCH(QString, verdict);
+        QFETCH(QString, counted);
+
+        auto window = ShowScriptedWindow();
+        TEdit* edit = Find<TEdit>(*window, QStringLiteral("Edit1"));
+        TypeInto(*window, QStringLiteral("Edit1"), answer);
+        QSignalSpy texts(edit, &QLineEdit::textChanged);
+
+        QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text, Qt::ControlModifier);
+
+        const TLabel* result = Find<TLabel>(*window, QStringLiteral("Label11"));
+        if (verdict.isEmpty()) {
+            QVERIFY(!result->isVisible());
+            QCOMPARE(edit->text(), answer);
+            for (const char* counter : {"Label3", "Label5"}) {
+                QCOMPARE(Find<TLabel>(*window, QLatin1String(counter))->text(),
+                         QStringLiteral("noch keine"));
+            }
+            return;
+        }
+        QVERIFY(result->isVisible());
+        QCOMPARE(result->text(), verdict);
+        QCOMPARE(Find<TLabel>(*window, counted)->text(), QStringLiteral("1"));
+        QCOMPARE(edit->text(), QString());
+        for (const QList<QVariant>& change : std::as_const(texts)) {
+            QVERIFY(!change.at(0).toString().contains(u'\r'));
+        }
+        QCOMPARE(FocusedName(*window), QStringLiteral("Edit1"));
+    }
+
     // ---- Push buttons -------------------------------------------------------------------
 
     void noButtonIsTheDefault() {

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Starts Quintaro.exe under Wine, in a fresh prefix whose Windows resolution (LogPixels) is
+DPI, from a folder on C: as a user would, and checks what a user sees: the window with its
+title and client size, fully on the screen; a wrong answer typed with Enter gives the red
+verdict and counts on the lower counter, a right one typed with Ctrl+M the green verdict on
+the upper counter; closing the window ends the program with status 0.
+
+Usage: wine_program_test.py QUINTARO_EXE DPI SCREENSHOT_FOLDER
+(DISPLAY must name a running X server of 1280 x 1024 without a window manager)"""
+
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+
+from winesession import WinePrefix  # noqa: E402
+from x11session import Session  # noqa: E402
+
+# The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the window.
+EXPECTED_SIZE = {96: (678, 365), 120: (847, 456), 144: (1016, 547)}
+SCREEN = (1280, 1024)
+GREEN = (0, 128, 0)
+RED = (255, 0, 0)
+# A verdict in bold capitals adds hundreds of pixels of its colour at any resolution.
+VERDICT_PIXELS = 200
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def wait_for(predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return predicate()
+
+
+class Window:
+    def __init__(self, session, window):
+        self.session, self.window = session, window
+
+    def colour(self, rgb):
+        return self.session.count_pixels(self.window, rgb)
+
+    def answer(self, text, confirm):
+        """Types the answer and the confirming key; returns the verdict colour that shows
+        ("green", "red") or None, and waits until the verdict has gone again."""
+        green, red = self.colour(GREEN), self.colour(RED)
+        self.session.keys(*list(text), confirm)
+        verdict = wait_for(lambda: ("green" if self.colour(GREEN) > green + VERDICT_PIXELS else
+                                    "red" if self.colour(RED) > red + VERDICT_PIXELS else None),
+                           timeout=5)
+        # The verdict stays about a second.
+        wait_for(lambda: self.colour(GREEN) < green + VERDICT_PIXELS
+                 and self.colour(RED) < red + VERDICT_PIXELS, timeout=5)
+        return verdict
+
+
+def main():
+    exe, dpi, shots = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    os.makedirs(shots, exist_ok=True)
+    session = Session()
+    with WinePrefix(log_pixels=dpi) as wine:
+        folder = wine.drive_c("Quintaro")
+        os.makedirs(folder)
+        shutil.copy(exe, folder)
+        process = wine.start(r"C:\Quintaro\Quintaro.exe")
+        try:
+            found = session.find_window("Quintaro", timeout=120)
+            if not check(found is not None, "a window titled 'Quintaro' is mapped"):
+                return
+            window = Window(session, found)
+            geometry = found.get_geometry()
+            check((geometry.width, geometry.height) == EXPECTED_SIZE[dpi],
+                  f"client area {geometry.width} x {geometry.height} at LogPixels {dpi}")
+            origin = found.translate_coords(session.root, 0, 0)
+            left, top = -origin.x, -origin.y
+            check(left >= 0 and top >= 0 and left + geometry.width <= SCREEN[0]
+                  and top + geometry.height <= SCREEN[1],
+                  f"the window lies on the {SCREEN[0]} x {SCREEN[1]} screen (at {left},{top})")
+            # Let the first paint finish before the picture.
+            time.sleep(1)
+            session.screenshot(found, os.path.join(shots, f"wine-dpi{dpi}.png"))
+
+            green_start, red_start = window.colour(GREEN), window.colour(RED)
+            session.focus(found)
+            # From the row of tabs to the entry field of "Addition".
+            session.keys("Tab", "Tab", "Tab")
+            check(window.answer("999", "Return") == "red",
+                  "999 and Enter: the red verdict")
+            # "noch keine" has become "1" on the lower counter, in red.
+            check(window.colour(RED) < red_start,
+                  f"the lower counter counts the wrong answer ({red_start} -> "
+                  f"{window.colour(RED)} red pixels)")
+            # A sum of two numbers from 0 to 10: one of 0 to 20 is right, the others wrong.
+            verdicts = []
+            for candidate in range(21):
+                verdict = window.answer(str(candidate), "ctrl+m")
+                verdicts.append(verdict)
+                if verdict != "red":
+                    break
+            check(verdicts[-1] == "green" and verdicts.count("green") == 1,
+                  f"answers with Ctrl+M: red until the right sum, then green ({verdicts})")
+            check(window.colour(GREEN) < green_start,
+                  f"the upper counter counts the right answer ({green_start} -> "
+                  f"{window.colour(GREEN)} green pixels)")
+            session.screenshot(found, os.path.join(shots, f"wine-dpi{dpi}-answered.png"))
+
+            session.close(found)
+            status = process.wait(timeout=60)
+            check(status == 0, f"exit status {status} after closing")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
