@@ -42,7 +42,8 @@ using namespace quintaro::testing;
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// What the pages are, written down from the requirements.
+// What the pages are: their controls, levels and texts, written down here independently of the
+// window's own layout table.
 
 enum class TaskKind { Sum, Difference, Product, Quotient, Root, Square, Prime };
 

@@ -1116,7 +1116,7 @@ class LayoutTest : public QObject {
         QCOMPARE(DpiOf(screen), dpi_);
 
         // Values worked out by hand for the steps from 120, to catch a mapping that starts
-        // from the design values again instead of the current ones.
+        // from the 120-dpi layout values again instead of the current ones.
         struct Spot {
             QSize client;
             QRect pageControl;

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 
+from checks import check, summary  # noqa: E402
 from winesession import WinePrefix  # noqa: E402
 from x11session import Session  # noqa: E402
 
@@ -20,14 +21,7 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quint
 LICENCES = ["Hinweise.txt", "Quintaro-GPL-3.txt", "Qt-LGPL-3.txt", "Qt-Drittkomponenten.txt",
             "Lato-OFL.txt"]
 
-failures = []
 
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def read_text(path):
@@ -101,8 +95,7 @@ def main():
               f"C:\\Program Files\\Quintaro is gone (left in it: {left})")
         check(not os.path.exists(shortcut), "the Start-menu entry is gone")
         check(not wine.registry_key_exists(UNINSTALL_KEY), "the uninstall key is gone")
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 
+from checks import check, summary  # noqa: E402
 from winesession import WinePrefix  # noqa: E402
 from x11session import Session  # noqa: E402
 
@@ -26,14 +27,7 @@ RED = (255, 0, 0)
 # A verdict in bold capitals adds hundreds of pixels of its colour at any resolution.
 VERDICT_PIXELS = 200
 
-failures = []
 
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def wait_for(predicate, timeout):
@@ -124,8 +118,7 @@ def main():
             if process.poll() is None:
                 process.kill()
                 process.wait()
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":
