@@ -18,7 +18,7 @@ using quintaro::ExerciseKind;
 // Always draws the same number, so every task is the same and its answer is known: at level 1
 // of Addition, 7 + 7.
 class SameDraws final : public quintaro::RandomSource {
-  public:
+public:
     std::int32_t Draw(std::int32_t n) override { return n > 7 ? 7 : n - 1; }
 };
 
@@ -36,15 +36,9 @@ void CheckAnswer(benchmark::State& state, const std::string& text) {
         }
     }
 }
-void BM_CheckAnswerRight(benchmark::State& state) {
-    CheckAnswer(state, "14");
-}
-void BM_CheckAnswerWrong(benchmark::State& state) {
-    CheckAnswer(state, "15");
-}
-void BM_CheckAnswerNoNumber(benchmark::State& state) {
-    CheckAnswer(state, "vierzehn");
-}
+void BM_CheckAnswerRight(benchmark::State& state) { CheckAnswer(state, "14"); }
+void BM_CheckAnswerWrong(benchmark::State& state) { CheckAnswer(state, "15"); }
+void BM_CheckAnswerNoNumber(benchmark::State& state) { CheckAnswer(state, "vierzehn"); }
 BENCHMARK(BM_CheckAnswerRight);
 BENCHMARK(BM_CheckAnswerWrong);
 BENCHMARK(BM_CheckAnswerNoNumber);

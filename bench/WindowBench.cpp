@@ -108,8 +108,7 @@ TRadioButton* OtherAdditionLevel() {
 void BM_LevelChange(benchmark::State& state) {
     TRadioButton* next = nullptr;
     Respond(
-        state,
-        [&] { next = OtherAdditionLevel(); },
+        state, [&] { next = OtherAdditionLevel(); },
         [&] { QTest::mouseClick(next, Qt::LeftButton); });
 }
 
@@ -118,9 +117,7 @@ void BM_LevelChange(benchmark::State& state) {
 void BM_LevelChangeFromCode(benchmark::State& state) {
     TRadioButton* next = nullptr;
     Respond(
-        state,
-        [&] { next = OtherAdditionLevel(); },
-        [&] { next->setChecked(true); });
+        state, [&] { next = OtherAdditionLevel(); }, [&] { next->setChecked(true); });
 }
 
 void BM_Reset(benchmark::State& state) {

@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kVerdictProperty = "quintaroVerdict";
 constexpr const char* kReadWithValueProperty = "quintaroReadWithValue";
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // "RICHTIG GERECHNET!" as "Richtig gerechnet!"; any other text as it is.
 QString InPlainWords(const QString& text) {
@@ -124,9 +122,7 @@ QString TallySentence(const ShownTally& tally) {
         .arg(tally.right, tally.wrong);
 }
 
-bool IsPrimePage(ExerciseKind kind) {
-    return kind == ExerciseKind::Prim;
-}
+bool IsPrimePage(ExerciseKind kind) { return kind == ExerciseKind::Prim; }
 
 } // namespace
 
@@ -227,9 +223,7 @@ QString PageAnnouncement(const QString& page, const QString& task) {
     return QStringLiteral("%1. %2").arg(page, task);
 }
 
-void Announce(QWidget* window, const QString& message) {
-    Announcer::Of(window)->Say(message);
-}
+void Announce(QWidget* window, const QString& message) { Announcer::Of(window)->Say(message); }
 
 void InstallAccessibility() {
     static const bool installed = [] {

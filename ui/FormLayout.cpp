@@ -77,7 +77,9 @@ void TForm1::BuildLayout(int pixelsPerInch) {
             auto* button = new TRadioButton(Text(row.text), parent);
             button->setChecked(row.checked);
             if (row.onClick != nullptr) {
-                button->OnClick = [this, button, handler = row.onClick] { (this->*handler)(button); };
+                button->OnClick = [this, button, handler = row.onClick] {
+                    (this->*handler)(button);
+                };
             }
             control = button;
             break;
@@ -88,7 +90,9 @@ void TForm1::BuildLayout(int pixelsPerInch) {
         case ControlKind::Button: {
             auto* button = new TButton(Text(row.text), parent);
             if (row.onClick != nullptr) {
-                button->OnClick = [this, button, handler = row.onClick] { (this->*handler)(button); };
+                button->OnClick = [this, button, handler = row.onClick] {
+                    (this->*handler)(button);
+                };
             }
             control = button;
             break;

@@ -12,33 +12,36 @@ constexpr auto L = TLabel::Anchor::Left;
 constexpr auto R = TLabel::Anchor::Right;
 
 constexpr ControlRow Page(std::string_view name, std::string_view caption) {
-    return {name, TabSheet, "PageControl1", 0, 0, 0, 0, caption, Window, L, kNoTabStop, false,
-            nullptr, nullptr};
+    return {name,   TabSheet, "PageControl1", 0,     0,       0,      0, caption,
+            Window, L,        kNoTabStop,     false, nullptr, nullptr};
 }
 constexpr ControlRow Lbl(std::string_view name, std::string_view parent, int left, int top,
                          int width, int height, std::string_view text, FontRole font,
                          TLabel::Anchor anchor = L) {
-    return {name,   Label, parent, left,       top,   width,   height,
-            text,   font,  anchor, kNoTabStop, false, nullptr, nullptr};
+    return {name, Label, parent, left,       top,   width,   height,
+            text, font,  anchor, kNoTabStop, false, nullptr, nullptr};
 }
 constexpr ControlRow Group(std::string_view name, std::string_view parent, int tabOrder) {
-    return {name,   RadioGroup, parent, 4, 0, 270, 101, "Bitte wähle deinen Schwierigkeitsgrad!",
-            Window, L,          tabOrder, false, nullptr, nullptr};
+    return {name,    RadioGroup, parent,   4,
+            0,       270,        101,      "Bitte wähle deinen Schwierigkeitsgrad!",
+            Window,  L,          tabOrder, false,
+            nullptr, nullptr};
 }
 constexpr ControlRow Radio(std::string_view name, std::string_view parent, int left, int top,
-                           int width, int height, std::string_view text, int tabOrder,
-                           bool checked, ClickHandler handler) {
-    return {name,   RadioButton, parent,   left,    top,     width,  height,
-            text,   Window,      L,        tabOrder, checked, handler, nullptr};
+                           int width, int height, std::string_view text, int tabOrder, bool checked,
+                           ClickHandler handler) {
+    return {name, RadioButton, parent, left,     top,     width,   height,
+            text, Window,      L,      tabOrder, checked, handler, nullptr};
 }
 constexpr ControlRow Pnl(std::string_view name, std::string_view parent, int left, int tabOrder) {
-    return {name, Panel, parent, left, 4, 525, 97, "", Window, L, tabOrder, false, nullptr, nullptr};
+    return {name, Panel,  parent, left,     4,     525,     97,
+            "",   Window, L,      tabOrder, false, nullptr, nullptr};
 }
 constexpr ControlRow Btn(std::string_view name, std::string_view parent, int left, int top,
                          int width, int height, std::string_view text, int tabOrder,
                          ClickHandler handler) {
-    return {name, Button, parent, left, top, width, height, text, Window, L, tabOrder, false,
-            handler, nullptr};
+    return {name, Button, parent, left,     top,   width,   height,
+            text, Window, L,      tabOrder, false, handler, nullptr};
 }
 constexpr ControlRow Edt(std::string_view name, std::string_view parent, int tabOrder,
                          KeyPressHandler handler) {
@@ -47,21 +50,21 @@ constexpr ControlRow Edt(std::string_view name, std::string_view parent, int tab
 
 // The six controls of a summary panel; the upper caption stands at 14 on the first page
 // and at 13 on the others.
-#define SUMMARY(panel, heading, upperCaption, upperLeft, upper, lowerCaption, lower, reset,      \
-                handler)                                                                       \
-    Lbl(heading, panel, 220, 7, 133, 20, "Zusammenfassung", Heading),                          \
-        Lbl(upperCaption, panel, upperLeft, 30, 209, 20, "Anzahl der richtigen Antworten:",    \
-            GreenCounter),                                                                     \
-        Lbl(upper, panel, 230, 29, 71, 20, "noch keine", GreenCounter),                        \
-        Lbl(lowerCaption, panel, 14, 58, 205, 20, "Anzahl der falschen Antworten:", RedCounter), \
-        Lbl(lower, panel, 230, 58, 71, 20, "noch keine", RedCounter),                          \
+#define SUMMARY(panel, heading, upperCaption, upperLeft, upper, lowerCaption, lower, reset,        \
+                handler)                                                                           \
+    Lbl(heading, panel, 220, 7, 133, 20, "Zusammenfassung", Heading),                              \
+        Lbl(upperCaption, panel, upperLeft, 30, 209, 20,                                           \
+            "Anzahl der richtigen Antworten:", GreenCounter),                                      \
+        Lbl(upper, panel, 230, 29, 71, 20, "noch keine", GreenCounter),                            \
+        Lbl(lowerCaption, panel, 14, 58, 205, 20, "Anzahl der falschen Antworten:", RedCounter),   \
+        Lbl(lower, panel, 230, 58, 71, 20, "noch keine", RedCounter),                              \
         Btn(reset, panel, 410, 30, 94, 31, "zurücksetzen", 0, handler)
 
 // Labels come first on every page so that they lie beneath its windowed controls, and a
 // level frame comes before the level buttons that lie on it.
 const std::array kRows{
-    ControlRow{"PageControl1", PageControl, "", 12, 9, 826, 427, "", Window, L, 0, false,
-               nullptr, nullptr},
+    ControlRow{"PageControl1", PageControl, "", 12, 9, 826, 427, "", Window, L, 0, false, nullptr,
+               nullptr},
 
     // "Addition"
     Page("TabSheet1", "Addition"),
@@ -73,9 +76,12 @@ const std::array kRows{
     Lbl("Label11", "TabSheet1", 398, 340, 143, 41, "ERGEBNIS", Result),
     Group("RadioGroup1", "TabSheet1", 0),
     Radio("RadioButton2", "TabSheet1", 20, 63, 54, 21, "0-20", 1, false, &TForm1::RadioButtonClick),
-    Radio("RadioButton3", "TabSheet1", 110, 34, 54, 21, "0-50", 2, false, &TForm1::RadioButtonClick),
-    Radio("RadioButton4", "TabSheet1", 110, 63, 72, 21, "0-100", 3, false, &TForm1::RadioButtonClick),
-    Radio("RadioButton5", "TabSheet1", 190, 34, 85, 21, "ab 100", 4, false, &TForm1::RadioButtonClick),
+    Radio("RadioButton3", "TabSheet1", 110, 34, 54, 21, "0-50", 2, false,
+          &TForm1::RadioButtonClick),
+    Radio("RadioButton4", "TabSheet1", 110, 63, 72, 21, "0-100", 3, false,
+          &TForm1::RadioButtonClick),
+    Radio("RadioButton5", "TabSheet1", 190, 34, 85, 21, "ab 100", 4, false,
+          &TForm1::RadioButtonClick),
     Pnl("Panel1", "TabSheet1", 283, 5),
     SUMMARY("Panel1", "Label1", "Label2", 14, "Label3", "Label4", "Label5", "Button2",
             &TForm1::Button2Click),
@@ -92,11 +98,16 @@ const std::array kRows{
     Lbl("Label21", "TabSheet2", 366, 280, 23, 45, "=", Task),
     Lbl("Label22", "TabSheet2", 398, 340, 143, 41, "ERGEBNIS", Result),
     Group("RadioGroup2", "TabSheet2", 0),
-    Radio("RadioButton6", "TabSheet2", 20, 34, 54, 21, "0-10", 1, true, &TForm1::RadioButtonSubClick),
-    Radio("RadioButton7", "TabSheet2", 20, 63, 54, 21, "0-20", 2, false, &TForm1::RadioButtonSubClick),
-    Radio("RadioButton8", "TabSheet2", 110, 34, 54, 21, "0-50", 3, false, &TForm1::RadioButtonSubClick),
-    Radio("RadioButton9", "TabSheet2", 110, 63, 72, 21, "0-100", 4, false, &TForm1::RadioButtonSubClick),
-    Radio("RadioButton10", "TabSheet2", 190, 34, 71, 21, "ab 100", 5, false, &TForm1::RadioButtonSubClick),
+    Radio("RadioButton6", "TabSheet2", 20, 34, 54, 21, "0-10", 1, true,
+          &TForm1::RadioButtonSubClick),
+    Radio("RadioButton7", "TabSheet2", 20, 63, 54, 21, "0-20", 2, false,
+          &TForm1::RadioButtonSubClick),
+    Radio("RadioButton8", "TabSheet2", 110, 34, 54, 21, "0-50", 3, false,
+          &TForm1::RadioButtonSubClick),
+    Radio("RadioButton9", "TabSheet2", 110, 63, 72, 21, "0-100", 4, false,
+          &TForm1::RadioButtonSubClick),
+    Radio("RadioButton10", "TabSheet2", 190, 34, 71, 21, "ab 100", 5, false,
+          &TForm1::RadioButtonSubClick),
     Pnl("Panel2", "TabSheet2", 283, 6),
     SUMMARY("Panel2", "Label12", "Label13", 13, "Label14", "Label15", "Label16", "Button3",
             &TForm1::Button3Click),
@@ -112,8 +123,10 @@ const std::array kRows{
     Lbl("Label32", "TabSheet3", 366, 280, 23, 45, "=", Task),
     Lbl("Label33", "TabSheet3", 398, 340, 143, 41, "ERGEBNIS", Result),
     Group("RadioGroup3", "TabSheet3", 0),
-    Radio("RadioButton11", "TabSheet3", 20, 34, 161, 21, "kleines Einmaleins", 1, true, &TForm1::RadioButtonMulClick),
-    Radio("RadioButton12", "TabSheet3", 20, 63, 161, 21, "großes Einmaleins", 2, false, &TForm1::RadioButtonMulClick),
+    Radio("RadioButton11", "TabSheet3", 20, 34, 161, 21, "kleines Einmaleins", 1, true,
+          &TForm1::RadioButtonMulClick),
+    Radio("RadioButton12", "TabSheet3", 20, 63, 161, 21, "großes Einmaleins", 2, false,
+          &TForm1::RadioButtonMulClick),
     Pnl("Panel3", "TabSheet3", 282, 3),
     SUMMARY("Panel3", "Label23", "Label24", 13, "Label25", "Label26", "Label27", "Button5",
             &TForm1::Button5Click),
@@ -129,8 +142,10 @@ const std::array kRows{
     Lbl("Label43", "TabSheet4", 366, 280, 23, 45, "=", Task),
     Lbl("Label44", "TabSheet4", 398, 340, 143, 41, "ERGEBNIS", Result),
     Group("RadioGroup4", "TabSheet4", 0),
-    Radio("RadioButton13", "TabSheet4", 20, 34, 161, 21, "kleines Einmaleins", 1, true, &TForm1::RadioButtonDivClick),
-    Radio("RadioButton14", "TabSheet4", 20, 63, 161, 21, "großes Einmaleins", 2, false, &TForm1::RadioButtonDivClick),
+    Radio("RadioButton13", "TabSheet4", 20, 34, 161, 21, "kleines Einmaleins", 1, true,
+          &TForm1::RadioButtonDivClick),
+    Radio("RadioButton14", "TabSheet4", 20, 63, 161, 21, "großes Einmaleins", 2, false,
+          &TForm1::RadioButtonDivClick),
     Pnl("Panel4", "TabSheet4", 282, 3),
     SUMMARY("Panel4", "Label34", "Label35", 13, "Label36", "Label37", "Label38", "Button7",
             &TForm1::Button7Click),
@@ -150,8 +165,10 @@ const std::array kRows{
     Edt("Edit5", "TabSheet5", 1, &TForm1::Edit5KeyPress),
     Btn("Button10", "TabSheet5", 570, 274, 151, 46, "überprüfen", 2, &TForm1::Button10Click),
     Group("RadioGroup5", "TabSheet5", 3),
-    Radio("RadioButton15", "TabSheet5", 20, 34, 161, 21, "kleines Einmaleins", 4, true, &TForm1::RadioButtonWurzelClick),
-    Radio("RadioButton16", "TabSheet5", 20, 63, 161, 21, "großes Einmaleins", 5, false, &TForm1::RadioButtonWurzelClick),
+    Radio("RadioButton15", "TabSheet5", 20, 34, 161, 21, "kleines Einmaleins", 4, true,
+          &TForm1::RadioButtonWurzelClick),
+    Radio("RadioButton16", "TabSheet5", 20, 63, 161, 21, "großes Einmaleins", 5, false,
+          &TForm1::RadioButtonWurzelClick),
 
     // "Quadratzahlen"
     Page("TabSheet6", "Quadratzahlen"),
@@ -161,8 +178,10 @@ const std::array kRows{
     Lbl("Label64", "TabSheet6", 366, 279, 23, 45, "=", Task),
     Lbl("Label61", "TabSheet6", 398, 340, 143, 41, "ERGEBNIS", Result),
     Group("RadioGroup6", "TabSheet6", 0),
-    Radio("RadioButton17", "TabSheet6", 20, 34, 161, 21, "kleines Einmaleins", 1, true, &TForm1::RadioButtonQuadClick),
-    Radio("RadioButton18", "TabSheet6", 20, 63, 161, 19, "großes Einmaleins", 2, false, &TForm1::RadioButtonQuadClick),
+    Radio("RadioButton17", "TabSheet6", 20, 34, 161, 21, "kleines Einmaleins", 1, true,
+          &TForm1::RadioButtonQuadClick),
+    Radio("RadioButton18", "TabSheet6", 20, 63, 161, 19, "großes Einmaleins", 2, false,
+          &TForm1::RadioButtonQuadClick),
     Pnl("Panel6", "TabSheet6", 279, 3),
     SUMMARY("Panel6", "Label55", "Label56", 13, "Label57", "Label58", "Label59", "Button11",
             &TForm1::Button11Click),
@@ -180,8 +199,10 @@ const std::array kRows{
     Btn("Button14", "TabSheet7", 219, 270, 121, 81, "JA", 1, &TForm1::Button14Click),
     Btn("Button15", "TabSheet7", 533, 270, 121, 81, "NEIN", 2, &TForm1::Button15Click),
     Group("RadioGroup7", "TabSheet7", 3),
-    Radio("RadioButton19", "TabSheet7", 20, 34, 161, 21, "Primzahlen bis 50", 4, true, &TForm1::RadioButtonPrimClick),
-    Radio("RadioButton20", "TabSheet7", 20, 63, 161, 19, "Primzahlen ab 50", 5, false, &TForm1::RadioButtonPrimClick),
+    Radio("RadioButton19", "TabSheet7", 20, 34, 161, 21, "Primzahlen bis 50", 4, true,
+          &TForm1::RadioButtonPrimClick),
+    Radio("RadioButton20", "TabSheet7", 20, 63, 161, 19, "Primzahlen ab 50", 5, false,
+          &TForm1::RadioButtonPrimClick),
 };
 
 #undef SUMMARY

@@ -12,7 +12,16 @@
 
 class TForm1;
 
-enum class ControlKind { PageControl, TabSheet, Label, RadioGroup, RadioButton, Panel, Button, Edit };
+enum class ControlKind {
+    PageControl,
+    TabSheet,
+    Label,
+    RadioGroup,
+    RadioButton,
+    Panel,
+    Button,
+    Edit
+};
 
 using ClickHandler = void (TForm1::*)(QObject* Sender);
 using KeyPressHandler = void (TForm1::*)(QObject* Sender, char16_t& Key);

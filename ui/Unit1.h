@@ -86,7 +86,7 @@ private:
         TLabel* result = nullptr;
         TLabel* correct = nullptr;
         TLabel* wrong = nullptr;
-        QList<TRadioButton*> levels; // level 1 first
+        QList<TRadioButton*> levels;    // level 1 first
         QList<QWidget*> answerControls; // what the child answers with; it carries the task
         QString rightText;
         QString wrongText;

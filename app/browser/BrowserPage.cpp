@@ -19,9 +19,7 @@ namespace {
 constexpr int kPagePixelsPerInch = 96;
 
 // The page script (quintaro-page.js) that sizes and centres the drawing area.
-emscripten::val PageScript() {
-    return emscripten::val::global("quintaroPage");
-}
+emscripten::val PageScript() { return emscripten::val::global("quintaroPage"); }
 
 // The share of the window's 96 layout that fits the room the page has for it: 1, or less
 // where the page is smaller.
@@ -29,8 +27,8 @@ double FitScale() {
     const int width = ScaleValue(kDesignClientWidth, kPagePixelsPerInch, kDesignPixelsPerInch);
     const int height = ScaleValue(kDesignClientHeight, kPagePixelsPerInch, kDesignPixelsPerInch);
     const emscripten::val room = PageScript().call<emscripten::val>("room");
-    const double fit = std::min({1.0, room["width"].as<double>() / width,
-                                 room["height"].as<double>() / height});
+    const double fit =
+        std::min({1.0, room["width"].as<double>() / width, room["height"].as<double>() / height});
     // A whole number of CSS pixels across, so that the scaled window fills the area exactly.
     return std::max(0.25, std::floor(fit * width) / width);
 }

@@ -77,7 +77,8 @@ std::optional<std::int32_t> ParseAnswer(std::string_view text) {
         return static_cast<std::int32_t>(pattern);
     }
 
-    constexpr auto kMaxPositive = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    constexpr auto kMaxPositive =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     const auto magnitude = ReadDigits(rest, 10, negative ? kMaxPositive + 1 : kMaxPositive);
     if (!magnitude) {
         return std::nullopt;

@@ -184,7 +184,7 @@ void ExpectLevels(ExerciseKind kind, const std::vector<ExpectedLevel>& expected)
 
 TEST(Levels, CaptionsAndRanges) {
     const std::vector<ExpectedLevel> sums = {
-        {"0-10", 10, 0, 0},   {"0-20", 20, 0, 0},     {"0-50", 50, 0, 0},
+        {"0-10", 10, 0, 0},   {"0-20", 20, 0, 0},    {"0-50", 50, 0, 0},
         {"0-100", 100, 0, 0}, {"ab 100", 200, 0, 0},
     };
     const std::vector<ExpectedLevel> timesTables = {
@@ -197,7 +197,8 @@ TEST(Levels, CaptionsAndRanges) {
     ExpectLevels(ExerciseKind::Div, timesTables);
     ExpectLevels(ExerciseKind::Wurzel, timesTables);
     ExpectLevels(ExerciseKind::Quad, timesTables);
-    ExpectLevels(ExerciseKind::Prim, {{"Primzahlen bis 50", 0, 2, 50}, {"Primzahlen ab 50", 0, 50, 200}});
+    ExpectLevels(ExerciseKind::Prim,
+                 {{"Primzahlen bis 50", 0, 2, 50}, {"Primzahlen ab 50", 0, 50, 200}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,7 +209,9 @@ struct LevelCase {
     int level;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << KindName(c.kind) << " level " << c.level; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << KindName(c.kind) << " level " << c.level;
+}
 
 bool SmallPrime(std::int32_t n) {
     if (n < 2) {
@@ -244,7 +247,11 @@ TaskSpace SpaceOf(ExerciseKind kind, const Level& level) {
                     return e.expected == e.operandA + e.operandB;
                 }};
     case ExerciseKind::Sub:
-        return {0, b, 0, b, [](std::int32_t x, std::int32_t y) { return y <= x; },
+        return {0,
+                b,
+                0,
+                b,
+                [](std::int32_t x, std::int32_t y) { return y <= x; },
                 [](const Exercise& e, std::int32_t& x, std::int32_t& y) {
                     x = e.operandA;
                     y = e.operandB;
@@ -276,7 +283,11 @@ TaskSpace SpaceOf(ExerciseKind kind, const Level& level) {
                     return e.expected == e.operandA * e.operandA;
                 }};
     case ExerciseKind::Prim:
-        return {level.low, level.high, 0, 0, all,
+        return {level.low,
+                level.high,
+                0,
+                0,
+                all,
                 [](const Exercise& e, std::int32_t& x, std::int32_t& y) {
                     x = e.operandA;
                     y = 0;
@@ -294,7 +305,8 @@ TEST_P(LevelCoverage, DrawsEveryTaskOfTheLevelAndNothingElse) {
     const auto width = static_cast<std::size_t>(space.x1 - space.x0 + 1);
     const auto height = static_cast<std::size_t>(space.y1 - space.y0 + 1);
     auto index = [&](std::int32_t x, std::int32_t y) {
-        return static_cast<std::size_t>(x - space.x0) * height + static_cast<std::size_t>(y - space.y0);
+        return static_cast<std::size_t>(x - space.x0) * height +
+               static_cast<std::size_t>(y - space.y0);
     };
     std::size_t allowedCells = 0;
     for (std::int32_t x = space.x0; x <= space.x1; ++x) {
@@ -318,8 +330,8 @@ TEST_P(LevelCoverage, DrawsEveryTaskOfTheLevelAndNothingElse) {
         std::int32_t x = 0;
         std::int32_t y = 0;
         const bool consistent = space.cellOf(e, x, y);
-        const bool inside = x >= space.x0 && x <= space.x1 && y >= space.y0 && y <= space.y1 &&
-                            space.allowed(x, y);
+        const bool inside =
+            x >= space.x0 && x <= space.x1 && y >= space.y0 && y <= space.y1 && space.allowed(x, y);
         ASSERT_TRUE(consistent && inside)
             << "task " << e.operandA << ", " << e.operandB << " expecting " << e.expected;
         seen[index(x, y)] = true;

@@ -87,7 +87,10 @@ const ParseCase kParseCases[] = {
     {"TrailingTab", "12\t", kNone},
     {"TrailingNewline", "12\n", kNone},
     {"LeadingCarriageReturn", "\r12", kNone},
-    {"NonBreakingSpaceInFront", "\xC2\xA0" "12", kNone},
+    {"NonBreakingSpaceInFront",
+     "\xC2\xA0"
+     "12",
+     kNone},
     // Signs
     {"PlusSign", "+12", 12},
     {"MinusSign", "-12", -12},
@@ -165,11 +168,20 @@ const ParseCase kParseCases[] = {
     {"ZerosBeforeOverflow", "00000000002147483648", kNone},
     // Other bytes
     {"UmlautAfterDigit", "1\xC3\xA4", kNone},
-    {"UmlautBeforeDigit", "\xC3\xA4" "1", kNone},
+    {"UmlautBeforeDigit",
+     "\xC3\xA4"
+     "1",
+     kNone},
     {"FullwidthDigitOne", "\xEF\xBC\x91", kNone},
-    {"NulBetweenDigits", "1\0" "2"s, kNone},
+    {"NulBetweenDigits",
+     "1\0"
+     "2"s,
+     kNone},
     {"NulAfterDigits", "12\0"s, kNone},
-    {"NulInFront", "\0" "12"s, kNone},
+    {"NulInFront",
+     "\0"
+     "12"s,
+     kNone},
     {"HighByteAfterHex", "$1\xFF", kNone},
 };
 
@@ -194,9 +206,46 @@ TEST(ParseAnswerReference, AgreesWithHandPickedTable) {
 // The pieces texts are made of. Digits and '0' come more than once so that numbers, and the
 // "0x" prefix, turn up often.
 const std::vector<std::string> kPieces = {
-    " ", " ", "\t", "+", "-", "$", "x", "X", "0", "0", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "a", "b", "c", "d", "e", "f", "A", "B", "C", "D", "E", "F", ".", ",", "g", "G",
-    "z", "\xC3\xA4" /* ä */, "\xEF\xBC\x91" /* fullwidth 1 */, "\xC2\xA0" /* no-break space */,
+    " ",
+    " ",
+    "\t",
+    "+",
+    "-",
+    "$",
+    "x",
+    "X",
+    "0",
+    "0",
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "a",
+    "b",
+    "c",
+    "d",
+    "e",
+    "f",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    ".",
+    ",",
+    "g",
+    "G",
+    "z",
+    "\xC3\xA4" /* ä */,
+    "\xEF\xBC\x91" /* fullwidth 1 */,
+    "\xC2\xA0" /* no-break space */,
     std::string(1, '\0'),
 };
 
@@ -298,8 +347,8 @@ void AddNumbersAroundLimits(Corpus& corpus) {
     static const std::array<std::string, 3> kSigns = {"", "+", "-"};
     static const std::array<std::string, 5> kPrefixes = {"$", "x", "X", "0x", "0X"};
     // Past 64 bits: a reader that lets its sum wrap would see 7, 0 or the largest value here.
-    for (const char* huge : {"18446744073709551623", "18446744073709551616",
-                                     "36893488147419103239", "18446744075857035263"}) {
+    for (const char* huge : {"18446744073709551623", "18446744073709551616", "36893488147419103239",
+                             "18446744075857035263"}) {
         for (const std::string& sign : kSigns) {
             corpus.push_back(sign + huge);
         }
@@ -317,8 +366,10 @@ void AddNumbersAroundLimits(Corpus& corpus) {
                     const std::string padding(zeros, '0');
                     corpus.push_back(blanks + sign + padding + InBase(value, 10, false));
                     for (const std::string& prefix : kPrefixes) {
-                        corpus.push_back(blanks + sign + prefix + padding + InBase(value, 16, false));
-                        corpus.push_back(blanks + sign + prefix + padding + InBase(value, 16, true));
+                        corpus.push_back(blanks + sign + prefix + padding +
+                                         InBase(value, 16, false));
+                        corpus.push_back(blanks + sign + prefix + padding +
+                                         InBase(value, 16, true));
                     }
                 }
             }

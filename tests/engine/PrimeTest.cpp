@@ -49,9 +49,9 @@ TEST(IsPrime, NamedNumbers) {
         bool prime;
     };
     const Case cases[] = {
-        {-7, false}, {0, false},   {1, false},   {4, false},   {9, false},   {25, false},
-        {35, false}, {49, false},  {121, false}, {169, false}, {200, false}, {2, true},
-        {3, true},   {5, true},    {7, true},    {29, true},   {197, true},  {199, true},
+        {-7, false}, {0, false},  {1, false},   {4, false},   {9, false},   {25, false},
+        {35, false}, {49, false}, {121, false}, {169, false}, {200, false}, {2, true},
+        {3, true},   {5, true},   {7, true},    {29, true},   {197, true},  {199, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsPrime(c.n), c.prime) << "n = " << c.n;
@@ -59,7 +59,8 @@ TEST(IsPrime, NamedNumbers) {
 }
 
 TEST(IsPrime, NothingBelowTwoIsPrime) {
-    for (const std::int32_t n : {-1, -2, -3, -5, -7, -2147483647, std::numeric_limits<std::int32_t>::min()}) {
+    for (const std::int32_t n :
+         {-1, -2, -3, -5, -7, -2147483647, std::numeric_limits<std::int32_t>::min()}) {
         EXPECT_FALSE(IsPrime(n)) << "n = " << n;
     }
 }
@@ -75,7 +76,7 @@ TEST(IsPrime, MatchesSieveUpToTwoMillion) {
 TEST(IsPrime, LargestValues) {
     EXPECT_TRUE(IsPrime(kMax)); // 2^31 - 1 is a Mersenne prime
     EXPECT_FALSE(IsPrime(kMax - 1));
-    EXPECT_TRUE(IsPrime(2147483629)); // the largest prime below it
+    EXPECT_TRUE(IsPrime(2147483629));  // the largest prime below it
     EXPECT_FALSE(IsPrime(2147483641)); // 2699 * 795659
 }
 

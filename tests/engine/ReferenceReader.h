@@ -104,15 +104,15 @@ inline std::optional<std::int32_t> ReferenceRead(std::string_view text) {
         }
         std::uint32_t bits = 0;
         for (const char c : significant) {
-            const std::uint32_t digit =
-                IsDec(c) ? static_cast<std::uint32_t>(c - '0') : static_cast<std::uint32_t>(c - 'a' + 10);
+            const std::uint32_t digit = IsDec(c) ? static_cast<std::uint32_t>(c - '0')
+                                                 : static_cast<std::uint32_t>(c - 'a' + 10);
             bits = (bits << 4) | digit;
         }
         if (minus) {
             bits = ~bits + 1u;
         }
-        const std::int64_t wide = bits >= 0x8000'0000u ? std::int64_t{bits} - 0x1'0000'0000
-                                                       : std::int64_t{bits};
+        const std::int64_t wide =
+            bits >= 0x8000'0000u ? std::int64_t{bits} - 0x1'0000'0000 : std::int64_t{bits};
         return static_cast<std::int32_t>(wide);
     }
     if (state == State::LeadingZero || state == State::DecDigits) {

@@ -40,13 +40,13 @@ void PushAll(ScriptedRandom& random, const Draws& draws) {
 // or the wrong counter shows.
 ExerciseTable SampleTable() {
     ExerciseTable table;
-    table[kAdd] = {3, 4, 7, 2, 1};       // 3 + 4
-    table[kSub] = {9, 2, 7, 4, 3};       // 9 - 2
-    table[kMul] = {3, 5, 15, 6, 5};      // 3 * 5
-    table[kDiv] = {12, 3, 4, 8, 7};      // 12 : 3
-    table[kWurzel] = {49, 0, 7, 10, 9};  // root of 49
-    table[kQuad] = {6, 0, 36, 12, 11};   // 6 squared
-    table[kPrim] = {49, 0, 0, 14, 13};   // 49 is not prime
+    table[kAdd] = {3, 4, 7, 2, 1};      // 3 + 4
+    table[kSub] = {9, 2, 7, 4, 3};      // 9 - 2
+    table[kMul] = {3, 5, 15, 6, 5};     // 3 * 5
+    table[kDiv] = {12, 3, 4, 8, 7};     // 12 : 3
+    table[kWurzel] = {49, 0, 7, 10, 9}; // root of 49
+    table[kQuad] = {6, 0, 36, 12, 11};  // 6 squared
+    table[kPrim] = {49, 0, 0, 14, 13};  // 49 is not prime
     return table;
 }
 
@@ -57,8 +57,8 @@ struct SampleAnswers {
     const char* wrong;
 };
 constexpr SampleAnswers kSampleAnswers[] = {
-    {kAdd, "7", "8"},   {kSub, "7", "11"}, {kMul, "15", "8"},
-    {kDiv, "4", "36"},  {kWurzel, "7", "49"}, {kQuad, "36", "12"},
+    {kAdd, "7", "8"},  {kSub, "7", "11"},    {kMul, "15", "8"},
+    {kDiv, "4", "36"}, {kWurzel, "7", "49"}, {kQuad, "36", "12"},
 };
 
 // Answers the sample task of `kind` rightly or wrongly, on any page including Prim.
@@ -127,9 +127,9 @@ struct RightCase {
     const char* name;
     ExerciseKind kind;
     const char* text;
-    int level;             // the level the new task is drawn at
-    Draws script;          // the draws for the new task
-    Draws requested;       // the ranges they are asked from
+    int level;       // the level the new task is drawn at
+    Draws script;    // the draws for the new task
+    Draws requested; // the ranges they are asked from
     ShownTask newTask;
     std::int32_t newExpected;
 };
@@ -268,14 +268,14 @@ TEST(ZeroResult, ZeroIsRightAndEmptyIsWrong) {
 
 struct PrimeCase {
     const char* name;
-    int level;           // the level the number is drawn at
-    std::int32_t draw;   // gives the number shown
+    int level;         // the level the number is drawn at
+    std::int32_t draw; // gives the number shown
     const char* number;
-    bool saysPrime;      // "JA" or "NEIN"
+    bool saysPrime; // "JA" or "NEIN"
     Verdict verdict;
-    int answerLevel;     // the level a new number is drawn at after a right answer
-    Draws next;          // its draw
-    Draws requested;     // all ranges asked for
+    int answerLevel; // the level a new number is drawn at after a right answer
+    Draws next;      // its draw
+    Draws requested; // all ranges asked for
     const char* nextNumber;
 };
 
@@ -320,7 +320,16 @@ const PrimeCase kPrimeCases[] = {
     {"50_NEIN_is_right", 2, 0, "50", kNein, Verdict::Right, 2, {147}, {151, 151}, "197"},
     {"197_JA_is_right", 2, 147, "197", kJa, Verdict::Right, 2, {150}, {151, 151}, "200"},
     {"200_JA_is_wrong", 2, 150, "200", kJa, Verdict::Wrong, 2, {}, {151}, ""},
-    {"right_answer_draws_at_new_level", 1, 47, "49", kNein, Verdict::Right, 2, {0}, {49, 151}, "50"},
+    {"right_answer_draws_at_new_level",
+     1,
+     47,
+     "49",
+     kNein,
+     Verdict::Right,
+     2,
+     {0},
+     {49, 151},
+     "50"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PrimeAnswer, ::testing::ValuesIn(kPrimeCases),
@@ -471,8 +480,7 @@ TEST(CounterText, NothingYetOrPlainDecimal) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "noch keine"}, {1, "1"},           {9, "9"},
-        {10, "10"},        {1000, "1000"},     {1234567, "1234567"},
+        {0, "noch keine"},    {1, "1"}, {9, "9"}, {10, "10"}, {1000, "1000"}, {1234567, "1234567"},
         {kMax, "2147483647"},
     };
     for (const Case& c : cases) {

@@ -156,15 +156,9 @@ Quantity UniformPair(std::string name, std::function<std::int32_t(const Exercise
             Uniform(width * width)};
 }
 
-std::int32_t OperandA(const Exercise& e) {
-    return e.operandA;
-}
-std::int32_t OperandB(const Exercise& e) {
-    return e.operandB;
-}
-std::int32_t Expected(const Exercise& e) {
-    return e.expected;
-}
+std::int32_t OperandA(const Exercise& e) { return e.operandA; }
+std::int32_t OperandB(const Exercise& e) { return e.operandB; }
+std::int32_t Expected(const Exercise& e) { return e.expected; }
 
 // What the rules say each level draws: summands, factors, divisor and quotient, roots and
 // bases uniform over their range and independent of each other; the minuend uniform and the

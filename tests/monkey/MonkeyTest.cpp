@@ -1,10 +1,10 @@
 // The monkey: one window, shown as the program shows it, and a long run of random user actions
 // from a seeded generator: clicks on every kind of control, typed keys and input-method
-// commits of which the fields must let in only the digits, Enter and keypad Enter, pastes of up to a megabyte, Tab and Ctrl+Tab, arrow keys on
-// the level buttons, and the verdict timer's tick. After every action the window must still add
-// up: the counters show what a child who kept score would have counted, every task lies in the
-// range of its page's checked level, the verdicts are the two of their page in their colours,
-// and the action did what it does and nothing else.
+// commits of which the fields must let in only the digits, Enter and keypad Enter, pastes of up to
+// a megabyte, Tab and Ctrl+Tab, arrow keys on the level buttons, and the verdict timer's tick.
+// After every action the window must still add up: the counters show what a child who kept score
+// would have counted, every task lies in the range of its page's checked level, the verdicts are
+// the two of their page in their colours, and the action did what it does and nothing else.
 //
 // QUINTARO_MONKEY_ACTIONS sets the number of actions (2000 unless given), QUINTARO_MONKEY_SEED
 // the seed (from the clock unless given; it is printed, and a failure names it with the action
@@ -110,17 +110,15 @@ const QString kNone = QStringLiteral("noch keine");
 
 QString RightText(const PageFacts& facts) {
     return facts.task == TaskKind::Prime ? QStringLiteral("RICHTIG!")
-                                        : QStringLiteral("RICHTIG GERECHNET!");
+                                         : QStringLiteral("RICHTIG GERECHNET!");
 }
 
 QString WrongText(const PageFacts& facts) {
     return facts.task == TaskKind::Prime ? QStringLiteral("FALSCH!")
-                                        : QStringLiteral("FALSCH GERECHNET!");
+                                         : QStringLiteral("FALSCH GERECHNET!");
 }
 
-QString CounterText(int count) {
-    return count == 0 ? kNone : QString::number(count);
-}
+QString CounterText(int count) { return count == 0 ? kNone : QString::number(count); }
 
 // ---------------------------------------------------------------------------------------------
 // A child's arithmetic, independent of the engine.
@@ -201,12 +199,12 @@ struct Expectation {
     Event event = Event::None;
     int page = -1;
     bool right = false;
-    int level = -1;                   // LevelChange: the level clicked
-    QWidget* focus = nullptr;         // where the focus must be afterwards, where that is known
-    std::optional<int> current;       // the page on show afterwards
-    bool mayStay = false;             // LevelMoved: the level may stay as well (Shift+arrow)
-    int typedInto = -1;               // the page whose entry field the keys or the paste reached
-    std::optional<QString> entryText; // that field's text afterwards
+    int level = -1;                    // LevelChange: the level clicked
+    QWidget* focus = nullptr;          // where the focus must be afterwards, where that is known
+    std::optional<int> current;        // the page on show afterwards
+    bool mayStay = false;              // LevelMoved: the level may stay as well (Shift+arrow)
+    int typedInto = -1;                // the page whose entry field the keys or the paste reached
+    std::optional<QString> entryText;  // that field's text afterwards
     std::optional<QString> digitsOnto; // that field's text before, onto which only digits may go
 };
 
@@ -228,9 +226,7 @@ using Rng = std::mt19937_64;
 int Uniform(Rng& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
 }
-bool Chance(Rng& rng, int percent) {
-    return Uniform(rng, 0, 99) < percent;
-}
+bool Chance(Rng& rng, int percent) { return Uniform(rng, 0, 99) < percent; }
 template <class T> const T& Pick(Rng& rng, const std::vector<T>& items) {
     return items[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(items.size()) - 1))];
 }
@@ -268,10 +264,10 @@ const QStringList kForeign{
 // digits of other scripts and widths, a character outside the basic plane (two UTF-16 units),
 // format and private-use characters.
 const QStringList kTypedForeign{
-    QStringLiteral("ä"),           QStringLiteral("\u0663"),     QStringLiteral("\uFF17"),
-    QStringLiteral("\u00B2"),      QStringLiteral("\U0001D7D9"), QStringLiteral("\U0001F600"),
-    QStringLiteral("\u200D"),      QStringLiteral("\u00AD"),     QStringLiteral("\u202E"),
-    QStringLiteral("\uE000"),      QStringLiteral("\u00A0"),     QStringLiteral("\uFEFF")};
+    QStringLiteral("ä"),      QStringLiteral("\u0663"),     QStringLiteral("\uFF17"),
+    QStringLiteral("\u00B2"), QStringLiteral("\U0001D7D9"), QStringLiteral("\U0001F600"),
+    QStringLiteral("\u200D"), QStringLiteral("\u00AD"),     QStringLiteral("\u202E"),
+    QStringLiteral("\uE000"), QStringLiteral("\u00A0"),     QStringLiteral("\uFEFF")};
 
 bool IsDigit0To9(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -398,7 +394,7 @@ QString PeakMemory() {
 // ---------------------------------------------------------------------------------------------
 
 class Monkey {
-  public:
+public:
     Monkey(TForm1& window, std::uint64_t seed) : window_(window), seed_(seed) {
         for (int p = 0; p < kPageCount; ++p) {
             const PageFacts& facts = kPages[static_cast<std::size_t>(p)];
@@ -495,7 +491,7 @@ class Monkey {
         return {};
     }
 
-  private:
+private:
     std::uint64_t Mix(int index) const {
         // Each action draws from a generator of its own, so the run replays from the seed even
         // where a real tick of the timer, which comes when it comes, changed what was on show.
@@ -686,8 +682,12 @@ class Monkey {
         }
         if (roll < 66) { // characters of other keyboards, now and then with a modifier held
             static const std::vector<Qt::KeyboardModifiers> held{
-                Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::MetaModifier,
-                Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier};
+                Qt::NoModifier,
+                Qt::NoModifier,
+                Qt::NoModifier,
+                Qt::MetaModifier,
+                Qt::ControlModifier | Qt::ShiftModifier,
+                Qt::ControlModifier | Qt::AltModifier};
             return Key(Qt::Key_unknown, Pick(rng, held), Pick(rng, kTypedForeign));
         }
         if (roll < 70) { // an input method's commit: digits, other characters, or both
@@ -786,7 +786,8 @@ class Monkey {
             const bool onShow = p == s.current;
             if (target == page.check) {
                 const std::optional<int> answer = Answer(*page.facts, ps);
-                const std::optional<std::int32_t> given = quintaro::testing::ReferenceRead(ps.entry.toStdString());
+                const std::optional<std::int32_t> given =
+                    quintaro::testing::ReferenceRead(ps.entry.toStdString());
                 e.event = Expectation::Event::Check;
                 e.page = p;
                 e.right = answer && given && *given == *answer;
@@ -1256,7 +1257,7 @@ std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t fallback) {
 class MonkeyTest : public QObject {
     Q_OBJECT
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() { quietPrevious = qInstallMessageHandler(QuietAboutUntakenInput); }
     void cleanupTestCase() { qInstallMessageHandler(quietPrevious); }
 

@@ -61,8 +61,8 @@ std::vector<Recorded>& Events() {
 void Record(QAccessibleEvent* event) {
     QObject* object = event->object();
     QString name;
-    const bool named = qobject_cast<TLabel*>(object) != nullptr ||
-                       qobject_cast<Announcer*>(object) != nullptr;
+    const bool named =
+        qobject_cast<TLabel*>(object) != nullptr || qobject_cast<Announcer*>(object) != nullptr;
     if (event->type() != QAccessible::ObjectDestroyed && named && event->child() < 0) {
         if (QAccessibleInterface* iface = event->accessibleInterface()) {
             name = iface->text(QAccessible::Name);
@@ -171,9 +171,9 @@ struct TaskPage {
 };
 
 const TaskPage kTaskPages[] = {
-    {0, Sum::Add, "Label7", "Label9"},     {1, Sum::Sub, "Label18", "Label20"},
-    {2, Sum::Mul, "Label29", "Label31"},   {3, Sum::Div, "Label40", "Label42"},
-    {4, Sum::Root, "Label51", nullptr},    {5, Sum::Square, "Label63", nullptr},
+    {0, Sum::Add, "Label7", "Label9"},   {1, Sum::Sub, "Label18", "Label20"},
+    {2, Sum::Mul, "Label29", "Label31"}, {3, Sum::Div, "Label40", "Label42"},
+    {4, Sum::Root, "Label51", nullptr},  {5, Sum::Square, "Label63", nullptr},
 };
 
 int Number(const TForm1& window, const char* label) {
@@ -412,23 +412,19 @@ private Q_SLOTS:
         QTest::newRow("Addition") << "TabSheet1"
                                   << QStringList{"Deine Aufgabe lautet", "#", "plus", "#",
                                                  "ist gleich"};
-        QTest::newRow("Subtraktion") << "TabSheet2"
-                                     << QStringList{"Deine Aufgabe lautet", "#", "minus", "#",
-                                                    "ist gleich"};
-        QTest::newRow("Multiplikation") << "TabSheet3"
-                                        << QStringList{"Deine Aufgabe lautet", "#", "mal", "#",
-                                                       "ist gleich"};
+        QTest::newRow("Subtraktion")
+            << "TabSheet2" << QStringList{"Deine Aufgabe lautet", "#", "minus", "#", "ist gleich"};
+        QTest::newRow("Multiplikation")
+            << "TabSheet3" << QStringList{"Deine Aufgabe lautet", "#", "mal", "#", "ist gleich"};
         QTest::newRow("Division") << "TabSheet4"
-                                  << QStringList{"Deine Aufgabe lautet", "#", "geteilt durch",
-                                                 "#", "ist gleich"};
+                                  << QStringList{"Deine Aufgabe lautet", "#", "geteilt durch", "#",
+                                                 "ist gleich"};
         QTest::newRow("Wurzeln") << "TabSheet5"
                                  << QStringList{"Deine Aufgabe lautet", "Wurzel aus", "#",
                                                 "ist gleich"};
-        QTest::newRow("Quadratzahlen") << "TabSheet6"
-                                       << QStringList{"Deine Aufgabe lautet", "#", "hoch 2",
-                                                      "ist gleich"};
-        QTest::newRow("Primzahlen") << "TabSheet7"
-                                    << QStringList{kPrimeQuestion + "#"};
+        QTest::newRow("Quadratzahlen")
+            << "TabSheet6" << QStringList{"Deine Aufgabe lautet", "#", "hoch 2", "ist gleich"};
+        QTest::newRow("Primzahlen") << "TabSheet7" << QStringList{kPrimeQuestion + "#"};
         for (int panel = 1; panel <= 7; ++panel) {
             QTest::addRow("Zusammenfassung on %s", qPrintable(kTabs[panel - 1]))
                 << QStringLiteral("Panel%1").arg(panel) << tally;
@@ -525,18 +521,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wrong");
         QTest::addColumn<QString>("level"); // a level that is not checked at start
         QTest::addColumn<QString>("reset");
-        QTest::newRow("Addition") << 0 << "Edit1" << "Label11" << "Label3" << "Label5"
-                                  << "RadioButton3" << "Button2";
-        QTest::newRow("Subtraktion") << 1 << "Edit2" << "Label22" << "Label14" << "Label16"
-                                     << "RadioButton7" << "Button3";
-        QTest::newRow("Multiplikation") << 2 << "Edit3" << "Label33" << "Label25" << "Label27"
-                                        << "RadioButton12" << "Button5";
-        QTest::newRow("Division") << 3 << "Edit4" << "Label44" << "Label36" << "Label38"
-                                  << "RadioButton14" << "Button7";
-        QTest::newRow("Wurzeln") << 4 << "Edit5" << "Label53" << "Label47" << "Label49"
-                                 << "RadioButton16" << "Button9";
-        QTest::newRow("Quadratzahlen") << 5 << "Edit6" << "Label61" << "Label57" << "Label59"
-                                       << "RadioButton18" << "Button11";
+        QTest::newRow("Addition") << 0 << "Edit1"
+                                  << "Label11"
+                                  << "Label3"
+                                  << "Label5"
+                                  << "RadioButton3"
+                                  << "Button2";
+        QTest::newRow("Subtraktion") << 1 << "Edit2"
+                                     << "Label22"
+                                     << "Label14"
+                                     << "Label16"
+                                     << "RadioButton7"
+                                     << "Button3";
+        QTest::newRow("Multiplikation") << 2 << "Edit3"
+                                        << "Label33"
+                                        << "Label25"
+                                        << "Label27"
+                                        << "RadioButton12"
+                                        << "Button5";
+        QTest::newRow("Division") << 3 << "Edit4"
+                                  << "Label44"
+                                  << "Label36"
+                                  << "Label38"
+                                  << "RadioButton14"
+                                  << "Button7";
+        QTest::newRow("Wurzeln") << 4 << "Edit5"
+                                 << "Label53"
+                                 << "Label47"
+                                 << "Label49"
+                                 << "RadioButton16"
+                                 << "Button9";
+        QTest::newRow("Quadratzahlen") << 5 << "Edit6"
+                                       << "Label61"
+                                       << "Label57"
+                                       << "Label59"
+                                       << "RadioButton18"
+                                       << "Button11";
     }
 
     void namesFollowAnswersLevelsAndReset() {

@@ -43,7 +43,7 @@ QString FocusedName(const TForm1& window) {
         return QStringLiteral("(nothing)");
     }
     return focused == window.PageControl1()->TabRow() ? QStringLiteral("tabs")
-                                                       : focused->objectName();
+                                                      : focused->objectName();
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -73,8 +73,8 @@ void Type(const QString& text) {
         if (c.unicode() < 128) {
             QTest::keyClicks(Focused(), QString(c));
         } else { // a key of a German keyboard, such as ä
-            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(c.toUpper().unicode()),
-                                QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
         }
     }
 }
@@ -89,8 +89,8 @@ void TypeInto(TForm1& window, const QString& entry, const QString& text) {
 // entry field checked, or on the prime page the answer that does not fit the number.
 void ShowWrongVerdict(TForm1& window, int tab) {
     ClickTab(window, tab);
-    static const char* const kCheckButtons[] = {"Button1", "Button4",  "Button6", "Button8",
-                                                "Button10", "Button12"};
+    static const char* const kCheckButtons[] = {"Button1", "Button4",  "Button6",
+                                                "Button8", "Button10", "Button12"};
     if (tab < 6) {
         Click(Find<TButton>(window, kCheckButtons[tab]));
         return;
@@ -243,11 +243,13 @@ private Q_SLOTS:
         QTest::newRow("Quadratzahlen, kleines Einmaleins")
             << 5 << "" << QStringList{"RadioButton17", "Button11", "Edit6", "Button12"};
         QTest::newRow("Quadratzahlen, großes Einmaleins")
-            << 5 << "RadioButton18" << QStringList{"RadioButton18", "Button11", "Edit6", "Button12"};
+            << 5 << "RadioButton18"
+            << QStringList{"RadioButton18", "Button11", "Edit6", "Button12"};
         QTest::newRow("Primzahlen, bis 50: the level comes last")
             << 6 << "" << QStringList{"Button13", "Button14", "Button15", "RadioButton19"};
         QTest::newRow("Primzahlen, ab 50")
-            << 6 << "RadioButton20" << QStringList{"Button13", "Button14", "Button15", "RadioButton20"};
+            << 6 << "RadioButton20"
+            << QStringList{"Button13", "Button14", "Button15", "RadioButton20"};
     }
 
     void tabVisitsThePageInItsOrder() {
@@ -292,9 +294,9 @@ private Q_SLOTS:
     // through what it does: it draws one new task at the new level and hides the verdict.
     void levelButtonTurnsChecked_data() {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<QStringList>("levels");   // the page's buttons, level 1 first
-        QTest::addColumn<QString>("start");        // checked before (level 1, or by a click)
-        QTest::addColumn<QString>("way");          // click, code, or the arrow key pressed
+        QTest::addColumn<QStringList>("levels"); // the page's buttons, level 1 first
+        QTest::addColumn<QString>("start");      // checked before (level 1, or by a click)
+        QTest::addColumn<QString>("way");        // click, code, or the arrow key pressed
         QTest::addColumn<QString>("target");
         QTest::addColumn<QList<int>>("draws");     // what the new task draws
         QTest::addColumn<QList<int>>("requested"); // the n of each of those draws
@@ -309,59 +311,83 @@ private Q_SLOTS:
         const QStringList subTask{"Label18", "Label20"};
 
         QTest::newRow("click 0-50 on Addition")
-            << 0 << add << "RadioButton1" << "click" << "RadioButton3" << QList<int>{17, 42}
-            << QList<int>{51, 51} << addTask << QStringList{"17", "42"};
+            << 0 << add << "RadioButton1"
+            << "click"
+            << "RadioButton3" << QList<int>{17, 42} << QList<int>{51, 51} << addTask
+            << QStringList{"17", "42"};
         QTest::newRow("click ab 100 on Subtraktion")
-            << 1 << sub << "RadioButton6" << "click" << "RadioButton10" << QList<int>{150, 20}
-            << QList<int>{201, 151} << subTask << QStringList{"150", "20"};
+            << 1 << sub << "RadioButton6"
+            << "click"
+            << "RadioButton10" << QList<int>{150, 20} << QList<int>{201, 151} << subTask
+            << QStringList{"150", "20"};
         QTest::newRow("click großes Einmaleins on Multiplikation")
-            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "RadioButton11" << "click"
+            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "RadioButton11"
+            << "click"
             << "RadioButton12" << QList<int>{14, 19} << QList<int>{20, 20}
             << QStringList{"Label29", "Label31"} << QStringList{"15", "20"};
         QTest::newRow("click großes Einmaleins on Division")
-            << 3 << QStringList{"RadioButton13", "RadioButton14"} << "RadioButton13" << "click"
+            << 3 << QStringList{"RadioButton13", "RadioButton14"} << "RadioButton13"
+            << "click"
             << "RadioButton14" << QList<int>{11, 12} << QList<int>{20, 20}
             << QStringList{"Label40", "Label42"} << QStringList{"156", "12"};
         QTest::newRow("click großes Einmaleins on Wurzeln")
-            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15" << "click"
+            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15"
+            << "click"
             << "RadioButton16" << QList<int>{19} << QList<int>{20} << QStringList{"Label51"}
             << QStringList{"400"};
         QTest::newRow("click großes Einmaleins on Quadratzahlen")
-            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "RadioButton17" << "click"
+            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "RadioButton17"
+            << "click"
             << "RadioButton18" << QList<int>{12} << QList<int>{20} << QStringList{"Label63"}
             << QStringList{"13"};
         QTest::newRow("click Primzahlen ab 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19" << "click"
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19"
+            << "click"
             << "RadioButton20" << QList<int>{101} << QList<int>{151} << QStringList{"Label71"}
             << QStringList{"151"};
         QTest::newRow("code checks 0-100 on Addition")
-            << 0 << add << "RadioButton1" << "code" << "RadioButton4" << QList<int>{99, 100}
-            << QList<int>{101, 101} << addTask << QStringList{"99", "100"};
+            << 0 << add << "RadioButton1"
+            << "code"
+            << "RadioButton4" << QList<int>{99, 100} << QList<int>{101, 101} << addTask
+            << QStringList{"99", "100"};
         QTest::newRow("code checks 0-10 again on Addition")
-            << 0 << add << "RadioButton3" << "code" << "RadioButton1" << QList<int>{10, 1}
-            << QList<int>{11, 11} << addTask << QStringList{"10", "1"};
+            << 0 << add << "RadioButton3"
+            << "code"
+            << "RadioButton1" << QList<int>{10, 1} << QList<int>{11, 11} << addTask
+            << QStringList{"10", "1"};
         QTest::newRow("code checks Primzahlen ab 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19" << "code"
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19"
+            << "code"
             << "RadioButton20" << QList<int>{0} << QList<int>{151} << QStringList{"Label71"}
             << QStringList{"50"};
         QTest::newRow("Down from 0-10 to 0-20 on Addition")
-            << 0 << add << "RadioButton1" << "Down" << "RadioButton2" << QList<int>{20, 5}
-            << QList<int>{21, 21} << addTask << QStringList{"20", "5"};
+            << 0 << add << "RadioButton1"
+            << "Down"
+            << "RadioButton2" << QList<int>{20, 5} << QList<int>{21, 21} << addTask
+            << QStringList{"20", "5"};
         QTest::newRow("Right from 0-10 to 0-20 on Addition")
-            << 0 << add << "RadioButton1" << "Right" << "RadioButton2" << QList<int>{4, 19}
-            << QList<int>{21, 21} << addTask << QStringList{"4", "19"};
+            << 0 << add << "RadioButton1"
+            << "Right"
+            << "RadioButton2" << QList<int>{4, 19} << QList<int>{21, 21} << addTask
+            << QStringList{"4", "19"};
         QTest::newRow("Up from 0-50 to 0-20 on Addition")
-            << 0 << add << "RadioButton3" << "Up" << "RadioButton2" << QList<int>{12, 13}
-            << QList<int>{21, 21} << addTask << QStringList{"12", "13"};
+            << 0 << add << "RadioButton3"
+            << "Up"
+            << "RadioButton2" << QList<int>{12, 13} << QList<int>{21, 21} << addTask
+            << QStringList{"12", "13"};
         QTest::newRow("Left from 0-100 to 0-50 on Subtraktion")
-            << 1 << sub << "RadioButton9" << "Left" << "RadioButton8" << QList<int>{50, 0}
-            << QList<int>{51, 51} << subTask << QStringList{"50", "0"};
+            << 1 << sub << "RadioButton9"
+            << "Left"
+            << "RadioButton8" << QList<int>{50, 0} << QList<int>{51, 51} << subTask
+            << QStringList{"50", "0"};
         QTest::newRow("Down from kleines to großes Einmaleins on Wurzeln")
-            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15" << "Down"
+            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15"
+            << "Down"
             << "RadioButton16" << QList<int>{9} << QList<int>{20} << QStringList{"Label51"}
             << QStringList{"100"};
         QTest::newRow("Up from Primzahlen ab 50 to bis 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton20" << "Up"
+            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton20"
+            << "Up"
             << "RadioButton19" << QList<int>{0} << QList<int>{49} << QStringList{"Label71"}
             << QStringList{"2"};
     }
@@ -434,7 +460,7 @@ private Q_SLOTS:
 
         QVERIFY(targetButton->isChecked());
         for (const QString& name : AllRadioButtons()) {
-            const bool expected = name == target ? true
+            const bool expected = name == target          ? true
                                   : levels.contains(name) ? false
                                                           : before.value(name);
             QVERIFY2(Find<TRadioButton>(*window, name)->isChecked() == expected, qPrintable(name));
@@ -460,20 +486,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digits") << 0 << "Edit1" << "0123456789" << "0123456789";
-        QTest::newRow("letters") << 0 << "Edit1" << "abcXYZ" << "";
-        QTest::newRow("minus sign") << 0 << "Edit1" << "-" << "";
-        QTest::newRow("comma") << 0 << "Edit1" << "," << "";
-        QTest::newRow("point") << 0 << "Edit1" << "." << "";
-        QTest::newRow("space") << 0 << "Edit1" << " " << "";
-        QTest::newRow("umlaut, sharp s and plus") << 0 << "Edit1" << "äß+" << "";
-        QTest::newRow("digits among others keep their order")
-            << 0 << "Edit1" << "1a-2,3. 4" << "1234";
-        QTest::newRow("Subtraktion") << 1 << "Edit2" << "-7x8" << "78";
-        QTest::newRow("Multiplikation") << 2 << "Edit3" << "4*5" << "45";
-        QTest::newRow("Division") << 3 << "Edit4" << "6:3" << "63";
-        QTest::newRow("Wurzeln") << 4 << "Edit5" << "v9" << "9";
-        QTest::newRow("Quadratzahlen") << 5 << "Edit6" << "2^2" << "22";
+        QTest::newRow("digits") << 0 << "Edit1"
+                                << "0123456789"
+                                << "0123456789";
+        QTest::newRow("letters") << 0 << "Edit1"
+                                 << "abcXYZ"
+                                 << "";
+        QTest::newRow("minus sign") << 0 << "Edit1"
+                                    << "-"
+                                    << "";
+        QTest::newRow("comma") << 0 << "Edit1"
+                               << ","
+                               << "";
+        QTest::newRow("point") << 0 << "Edit1"
+                               << "."
+                               << "";
+        QTest::newRow("space") << 0 << "Edit1"
+                               << " "
+                               << "";
+        QTest::newRow("umlaut, sharp s and plus") << 0 << "Edit1"
+                                                  << "äß+"
+                                                  << "";
+        QTest::newRow("digits among others keep their order") << 0 << "Edit1"
+                                                              << "1a-2,3. 4"
+                                                              << "1234";
+        QTest::newRow("Subtraktion") << 1 << "Edit2"
+                                     << "-7x8"
+                                     << "78";
+        QTest::newRow("Multiplikation") << 2 << "Edit3"
+                                        << "4*5"
+                                        << "45";
+        QTest::newRow("Division") << 3 << "Edit4"
+                                  << "6:3"
+                                  << "63";
+        QTest::newRow("Wurzeln") << 4 << "Edit5"
+                                 << "v9"
+                                 << "9";
+        QTest::newRow("Quadratzahlen") << 5 << "Edit6"
+                                       << "2^2"
+                                       << "22";
     }
 
     void typingTakesDigitsOnly() {
@@ -597,15 +648,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("back"); // Left presses after typing
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("minus sign") << "" << 0 << "-12" << "-12";
-        QTest::newRow("letters") << "" << 0 << "abc" << "abc";
-        QTest::newRow("dollar and hex digits") << "" << 0 << "$1F" << "$1F";
-        QTest::newRow("comma and space behind digits") << "7" << 0 << "1, 2" << "71, 2";
-        QTest::newRow("line feed") << "" << 0 << "ab\ncd" << "ab";
-        QTest::newRow("line feed, cursor in the middle") << "123" << 1 << "ab\ncd" << "12ab3";
-        QTest::newRow("carriage return and line feed") << "12" << 0 << "34\r\n56" << "1234";
-        QTest::newRow("break first") << "5" << 0 << "\nxyz" << "5";
-        QTest::newRow("break first, cursor at the start") << "56" << 2 << "\r9" << "56";
+        QTest::newRow("minus sign") << "" << 0 << "-12"
+                                    << "-12";
+        QTest::newRow("letters") << "" << 0 << "abc"
+                                 << "abc";
+        QTest::newRow("dollar and hex digits") << "" << 0 << "$1F"
+                                               << "$1F";
+        QTest::newRow("comma and space behind digits") << "7" << 0 << "1, 2"
+                                                       << "71, 2";
+        QTest::newRow("line feed") << "" << 0 << "ab\ncd"
+                                   << "ab";
+        QTest::newRow("line feed, cursor in the middle") << "123" << 1 << "ab\ncd"
+                                                         << "12ab3";
+        QTest::newRow("carriage return and line feed") << "12" << 0 << "34\r\n56"
+                                                       << "1234";
+        QTest::newRow("break first") << "5" << 0 << "\nxyz"
+                                     << "5";
+        QTest::newRow("break first, cursor at the start") << "56" << 2 << "\r9"
+                                                          << "56";
     }
 
     void pastedTextIsTakenUpToItsFirstLineBreak() {
@@ -654,27 +714,45 @@ private Q_SLOTS:
 
         const int plain = Qt::NoModifier;
         const int keypad = Qt::KeypadModifier;
-        QTest::newRow("Return, wrong sum") << 0 << "Edit1" << "999" << int(Qt::Key_Return) << plain
-                                           << "Label11" << "FALSCH GERECHNET!" << "Label5"
+        QTest::newRow("Return, wrong sum") << 0 << "Edit1"
+                                           << "999" << int(Qt::Key_Return) << plain << "Label11"
+                                           << "FALSCH GERECHNET!"
+                                           << "Label5"
                                            << "Label3";
-        QTest::newRow("keypad Enter, right sum") << 0 << "Edit1" << "10" << int(Qt::Key_Enter)
-                                                 << keypad << "Label11" << "RICHTIG GERECHNET!"
-                                                 << "Label3" << "Label5";
+        QTest::newRow("keypad Enter, right sum")
+            << 0 << "Edit1"
+            << "10" << int(Qt::Key_Enter) << keypad << "Label11"
+            << "RICHTIG GERECHNET!"
+            << "Label3"
+            << "Label5";
         QTest::newRow("Return on an empty field, Subtraktion")
-            << 1 << "Edit2" << "" << int(Qt::Key_Return) << plain << "Label22"
-            << "FALSCH GERECHNET!" << "Label16" << "Label14";
-        QTest::newRow("keypad Enter, right product") << 2 << "Edit3" << "18" << int(Qt::Key_Enter)
-                                                     << keypad << "Label33" << "RICHTIG GERECHNET!"
-                                                     << "Label25" << "Label27";
-        QTest::newRow("Return, right quotient") << 3 << "Edit4" << "9" << int(Qt::Key_Return)
-                                                << plain << "Label44" << "RICHTIG GERECHNET!"
-                                                << "Label36" << "Label38";
+            << 1 << "Edit2"
+            << "" << int(Qt::Key_Return) << plain << "Label22"
+            << "FALSCH GERECHNET!"
+            << "Label16"
+            << "Label14";
+        QTest::newRow("keypad Enter, right product")
+            << 2 << "Edit3"
+            << "18" << int(Qt::Key_Enter) << keypad << "Label33"
+            << "RICHTIG GERECHNET!"
+            << "Label25"
+            << "Label27";
+        QTest::newRow("Return, right quotient") << 3 << "Edit4"
+                                                << "9" << int(Qt::Key_Return) << plain << "Label44"
+                                                << "RICHTIG GERECHNET!"
+                                                << "Label36"
+                                                << "Label38";
         QTest::newRow("keypad Enter, the square instead of its root")
-            << 4 << "Edit5" << "25" << int(Qt::Key_Enter) << keypad << "Label53"
-            << "FALSCH GERECHNET!" << "Label49" << "Label47";
-        QTest::newRow("Return, right square") << 5 << "Edit6" << "49" << int(Qt::Key_Return)
-                                              << plain << "Label61" << "RICHTIG GERECHNET!"
-                                              << "Label57" << "Label59";
+            << 4 << "Edit5"
+            << "25" << int(Qt::Key_Enter) << keypad << "Label53"
+            << "FALSCH GERECHNET!"
+            << "Label49"
+            << "Label47";
+        QTest::newRow("Return, right square") << 5 << "Edit6"
+                                              << "49" << int(Qt::Key_Return) << plain << "Label61"
+                                              << "RICHTIG GERECHNET!"
+                                              << "Label57"
+                                              << "Label59";
     }
 
     void enterChecksTheAnswer() {
@@ -727,12 +805,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("verdict"); // empty: no check at all
         QTest::addColumn<QString>("counted"); // the counter that goes up to 1
 
-        QTest::newRow("Ctrl+M, right sum")
-            << int(Qt::Key_M) << "\r" << "10" << "RICHTIG GERECHNET!" << "Label3";
-        QTest::newRow("Ctrl+M, wrong sum")
-            << int(Qt::Key_M) << "\r" << "999" << "FALSCH GERECHNET!" << "Label5";
-        QTest::newRow("Ctrl+J, a line feed") << int(Qt::Key_J) << "\n" << "10" << "" << "";
-        QTest::newRow("Ctrl+A, select all") << int(Qt::Key_A) << "\x01" << "10" << "" << "";
+        QTest::newRow("Ctrl+M, right sum") << int(Qt::Key_M) << "\r"
+                                           << "10"
+                                           << "RICHTIG GERECHNET!"
+                                           << "Label3";
+        QTest::newRow("Ctrl+M, wrong sum") << int(Qt::Key_M) << "\r"
+                                           << "999"
+                                           << "FALSCH GERECHNET!"
+                                           << "Label5";
+        QTest::newRow("Ctrl+J, a line feed") << int(Qt::Key_J) << "\n"
+                                             << "10"
+                                             << ""
+                                             << "";
+        QTest::newRow("Ctrl+A, select all") << int(Qt::Key_A) << "\x01"
+                                            << "10"
+                                            << ""
+                                            << "";
     }
 
     void ctrlMChecksTheAnswer() {
@@ -850,17 +938,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("looksNew"); // the button looks different afterwards
 
-        QTest::newRow("level button clicked") << 0 << "RadioButton2" << "click" << true;
-        QTest::newRow("level button held down by the mouse")
-            << 1 << "RadioButton8" << "press" << true;
-        QTest::newRow("level button held down by Space") << 2 << "RadioButton11" << "Space" << true;
-        QTest::newRow("zurücksetzen clicked: down and up") << 0 << "Button2" << "click" << false;
-        QTest::newRow("überprüfen held down by the mouse") << 0 << "Button1" << "press" << true;
+        QTest::newRow("level button clicked") << 0 << "RadioButton2"
+                                              << "click" << true;
+        QTest::newRow("level button held down by the mouse") << 1 << "RadioButton8"
+                                                             << "press" << true;
+        QTest::newRow("level button held down by Space") << 2 << "RadioButton11"
+                                                         << "Space" << true;
+        QTest::newRow("zurücksetzen clicked: down and up") << 0 << "Button2"
+                                                           << "click" << false;
+        QTest::newRow("überprüfen held down by the mouse") << 0 << "Button1"
+                                                           << "press" << true;
         // Enter presses a push button through click(), which has never painted at once; the
         // row keeps it that way.
         QTest::newRow("Enter on überprüfen, which hands the focus to the entry field")
-            << 0 << "Button1" << "Enter" << true;
-        QTest::newRow("JA held down by Space") << 6 << "Button14" << "Space" << true;
+            << 0 << "Button1"
+            << "Enter" << true;
+        QTest::newRow("JA held down by Space") << 6 << "Button14"
+                                               << "Space" << true;
     }
 
     void buttonsPaintOnceTheEventIsHandled() {

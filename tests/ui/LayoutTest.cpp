@@ -14,14 +14,14 @@
 #include "LevelFrameStyle.h"
 #include "ScriptedRandom.h"
 
-#include <QGroupBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
-#include <QRawFont>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -305,12 +305,8 @@ const std::map<QString, QString> kStartNumbers = {
 const char* const kResultLabels[] = {"Label11", "Label22", "Label33", "Label44",
                                      "Label53", "Label61", "Label72"};
 
-QString Name(const Control& row) {
-    return QString::fromUtf8(row.name);
-}
-QString Utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
+QString Name(const Control& row) { return QString::fromUtf8(row.name); }
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 const Control* Row(const QString& name) {
     for (const Control& row : kControls) {
@@ -427,8 +423,8 @@ constexpr int kMeasureSlack = 1;
 QSize SizeInFontFile(const QFont& font, const QString& text) {
     const QRawFont file = QRawFont::fromFont(font);
     qreal width = 0;
-    for (const QPointF advance : file.advancesForGlyphIndexes(file.glyphIndexesForString(text),
-                                                              QRawFont::KernedAdvances)) {
+    for (const QPointF advance :
+         file.advancesForGlyphIndexes(file.glyphIndexesForString(text), QRawFont::KernedAdvances)) {
         width += advance.x();
     }
     return {qRound(width), qRound(file.ascent() + file.descent())};
@@ -661,9 +657,7 @@ QScreen* ScreenNamed(const QString& name) {
     return nullptr;
 }
 
-int DpiOf(const QScreen* screen) {
-    return qRound(screen->logicalDotsPerInch());
-}
+int DpiOf(const QScreen* screen) { return qRound(screen->logicalDotsPerInch()); }
 
 // ---------------------------------------------------------------------------------------
 
@@ -784,7 +778,7 @@ class LayoutTest : public QObject {
     int dpi_ = 0; // the resolution of this run's screen
     QJsonObject configuration_;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         forwardMessage = qInstallMessageHandler(PassMessageOn);
         dpi_ = DpiOf(QGuiApplication::primaryScreen());
@@ -1385,8 +1379,9 @@ class LayoutTest : public QObject {
             twin.resize(frame->size());
             const QImage own = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage styles = twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            QVERIFY2(own == styles, qPrintable(QStringLiteral("the frame titled \"%1\" differs")
-                                                   .arg(frame->title())));
+            QVERIFY2(
+                own == styles,
+                qPrintable(QStringLiteral("the frame titled \"%1\" differs").arg(frame->title())));
         }
     }
 

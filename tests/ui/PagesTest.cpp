@@ -52,40 +52,92 @@ struct AnswerPage {
 
 const std::vector<AnswerPage>& AnswerPages() {
     static const std::vector<AnswerPage> pages{
-        {"Addition", 0, "Edit1", "Button1", "Button2", "Label11", "Label3", "Label5", "Label7",
+        {"Addition",
+         0,
+         "Edit1",
+         "Button1",
+         "Button2",
+         "Label11",
+         "Label3",
+         "Label5",
+         "Label7",
          "Label9",
          {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"},
          {{7, 9}, "11 11", "7", "9", 16},
          {{2, 5}, "11 11", "2", "5", 7},
          {{20, 13}, "21 21", "20", "13", 33},
          {{150, 200}, "201 201", "150", "200", 350}},
-        {"Subtraktion", 1, "Edit2", "Button4", "Button3", "Label22", "Label14", "Label16",
-         "Label18", "Label20",
+        {"Subtraktion",
+         1,
+         "Edit2",
+         "Button4",
+         "Button3",
+         "Label22",
+         "Label14",
+         "Label16",
+         "Label18",
+         "Label20",
          {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"},
          {{10, 0}, "11 11", "10", "0", 10},
          {{6, 2}, "11 7", "6", "2", 4},
          {{20, 7}, "21 21", "20", "7", 13},
          {{180, 35}, "201 181", "180", "35", 145}},
-        {"Multiplikation", 2, "Edit3", "Button6", "Button5", "Label33", "Label25", "Label27",
-         "Label29", "Label31", {"RadioButton11", "RadioButton12"},
+        {"Multiplikation",
+         2,
+         "Edit3",
+         "Button6",
+         "Button5",
+         "Label33",
+         "Label25",
+         "Label27",
+         "Label29",
+         "Label31",
+         {"RadioButton11", "RadioButton12"},
          {{5, 6}, "10 10", "6", "7", 42},
          {{2, 8}, "10 10", "3", "9", 27},
          {{19, 16}, "20 20", "20", "17", 340},
          {{19, 16}, "20 20", "20", "17", 340}},
-        {"Division", 3, "Edit4", "Button8", "Button7", "Label44", "Label36", "Label38", "Label40",
-         "Label42", {"RadioButton13", "RadioButton14"},
+        {"Division",
+         3,
+         "Edit4",
+         "Button8",
+         "Button7",
+         "Label44",
+         "Label36",
+         "Label38",
+         "Label40",
+         "Label42",
+         {"RadioButton13", "RadioButton14"},
          {{7, 9}, "10 10", "80", "8", 10},
          {{1, 3}, "10 10", "8", "2", 4},
          {{16, 19}, "20 20", "340", "17", 20},
          {{16, 19}, "20 20", "340", "17", 20}},
-        {"Wurzeln", 4, "Edit5", "Button10", "Button9", "Label53", "Label47", "Label49", "Label51",
-         "", {"RadioButton15", "RadioButton16"},
+        {"Wurzeln",
+         4,
+         "Edit5",
+         "Button10",
+         "Button9",
+         "Label53",
+         "Label47",
+         "Label49",
+         "Label51",
+         "",
+         {"RadioButton15", "RadioButton16"},
          {{9}, "10", "100", "", 10},
          {{3}, "10", "16", "", 4},
          {{18}, "20", "361", "", 19},
          {{18}, "20", "361", "", 19}},
-        {"Quadratzahlen", 5, "Edit6", "Button12", "Button11", "Label61", "Label57", "Label59",
-         "Label63", "", {"RadioButton17", "RadioButton18"},
+        {"Quadratzahlen",
+         5,
+         "Edit6",
+         "Button12",
+         "Button11",
+         "Label61",
+         "Label57",
+         "Label59",
+         "Label63",
+         "",
+         {"RadioButton17", "RadioButton18"},
          {{8}, "10", "9", "", 81},
          {{4}, "10", "5", "", 25},
          {{14}, "20", "15", "", 225},
@@ -203,8 +255,9 @@ QString Name(const QObject* object) {
 QString VerdictDifferences(const TLabel* label, const Verdict& verdict) {
     QStringList problems;
     if (label->isHidden() == verdict.shown) {
-        problems << QStringLiteral("%1 is %2").arg(Name(label),
-                                                   verdict.shown ? QStringLiteral("hidden") : QStringLiteral("on show"));
+        problems << QStringLiteral("%1 is %2")
+                        .arg(Name(label),
+                             verdict.shown ? QStringLiteral("hidden") : QStringLiteral("on show"));
     }
     if (verdict.text && label->text() != *verdict.text) {
         problems << QStringLiteral("%1 reads \"%2\", expected \"%3\"")
@@ -261,11 +314,13 @@ QString Differences(const Controls& c, const PageState& state) {
     return problems.join(QStringLiteral("; "));
 }
 
-#define EXPECT_PAGE(controls, state, step)                                                     \
-    do {                                                                                       \
-        const QString problems_ = Differences(controls, state);                                \
-        QVERIFY2(problems_.isEmpty(),                                                          \
-                 qPrintable(QStringLiteral("%1, %2: %3").arg((controls).caption, QString(step), problems_))); \
+#define EXPECT_PAGE(controls, state, step)                                                         \
+    do {                                                                                           \
+        const QString problems_ = Differences(controls, state);                                    \
+        QVERIFY2(                                                                                  \
+            problems_.isEmpty(),                                                                   \
+            qPrintable(                                                                            \
+                QStringLiteral("%1, %2: %3").arg((controls).caption, QString(step), problems_)));  \
     } while (false)
 
 // Keys and clicks, always to the control that has the focus.
@@ -323,8 +378,9 @@ void RightAnswer(const AnswerPage& page, Case how) {
     EXPECT_PAGE(c, (PageState{Hidden(), kNone, kNone, &page.start, "", c.entry}), "opened");
 
     Type(page.start.answer);
-    EXPECT_PAGE(c, (PageState{Hidden(), kNone, kNone, &page.start,
-                              QString::number(page.start.answer), c.entry}),
+    EXPECT_PAGE(c,
+                (PageState{Hidden(), kNone, kNone, &page.start, QString::number(page.start.answer),
+                           c.entry}),
                 "answer typed");
     s.Push(page.next.draws);
     const std::size_t before = s.Drawn();
@@ -365,7 +421,8 @@ void EmptyEnterRepeated(const AnswerPage& page) {
     OpenPage(s, page, c);
     for (int count = 1; count <= 3; ++count) {
         Press(Qt::Key_Return);
-        EXPECT_PAGE(c, (PageState{Wrong(), kNone, QString::number(count), &page.start, "", c.entry}),
+        EXPECT_PAGE(c,
+                    (PageState{Wrong(), kNone, QString::number(count), &page.start, "", c.entry}),
                     QStringLiteral("Enter number %1 on the empty field").arg(count));
     }
     Click(c.check);
@@ -380,24 +437,26 @@ void PastedNoNumber(const AnswerPage& page) {
     OpenPage(s, page, c);
     const QString answer = QString::number(page.start.answer);
     const QStringList texts{
-        "abc",           "1 2",          answer + " ",   "\t" + answer, answer + ".0",
-        answer + ",",    "- " + answer,  "++" + answer,  "$",           "0x",
-        "-",             "0x1G",         "2147483648",   "99999999999", answer + "a",
+        "abc",        "1 2",         answer + " ",  "\t" + answer, answer + ".0",
+        answer + ",", "- " + answer, "++" + answer, "$",           "0x",
+        "-",          "0x1G",        "2147483648",  "99999999999", answer + "a",
     };
     int wrong = 0;
     for (const QString& text : texts) {
         Paste(text);
-        EXPECT_PAGE(c, (PageState{wrong == 0 ? Hidden() : Wrong(), kNone,
-                                  wrong == 0 ? kNone : QString::number(wrong), &page.start, text,
-                                  c.entry}),
-                    QStringLiteral("\"%1\" pasted").arg(text));
+        EXPECT_PAGE(
+            c,
+            (PageState{wrong == 0 ? Hidden() : Wrong(), kNone,
+                       wrong == 0 ? kNone : QString::number(wrong), &page.start, text, c.entry}),
+            QStringLiteral("\"%1\" pasted").arg(text));
         if (wrong % 2 == 0) {
             Press(Qt::Key_Return);
         } else {
             Click(c.check);
         }
         ++wrong;
-        EXPECT_PAGE(c, (PageState{Wrong(), kNone, QString::number(wrong), &page.start, "", c.entry}),
+        EXPECT_PAGE(c,
+                    (PageState{Wrong(), kNone, QString::number(wrong), &page.start, "", c.entry}),
                     QStringLiteral("\"%1\" checked").arg(text));
     }
     QCOMPARE(s.Drawn(), std::size_t{11});
@@ -412,10 +471,10 @@ void PastedNumberInAnotherForm(const AnswerPage& page) {
     // What is pasted, and what the field then holds: a paste is taken up to its first line
     // break.
     const QList<std::pair<QString, QString>> forms{
-        {"  " + answer, "  " + answer},   {"$" + hex.toUpper(), "$" + hex.toUpper()},
-        {"0x" + hex, "0x" + hex},         {"X" + hex, "X" + hex},
-        {"+" + answer, "+" + answer},     {"00" + answer, "00" + answer},
-        {answer + "\n7", answer},         {"  " + answer + "\r\nabc", "  " + answer},
+        {"  " + answer, "  " + answer}, {"$" + hex.toUpper(), "$" + hex.toUpper()},
+        {"0x" + hex, "0x" + hex},       {"X" + hex, "X" + hex},
+        {"+" + answer, "+" + answer},   {"00" + answer, "00" + answer},
+        {answer + "\n7", answer},       {"  " + answer + "\r\nabc", "  " + answer},
     };
     int right = 0;
     for (const auto& [pasted, held] : forms) {
@@ -426,7 +485,8 @@ void PastedNumberInAnotherForm(const AnswerPage& page) {
         const std::size_t before = s.Drawn();
         Press(Qt::Key_Return);
         ++right;
-        EXPECT_PAGE(c, (PageState{Right(), QString::number(right), kNone, &page.start, "", c.entry}),
+        EXPECT_PAGE(c,
+                    (PageState{Right(), QString::number(right), kNone, &page.start, "", c.entry}),
                     QStringLiteral("\"%1\" checked").arg(held));
         QCOMPARE(s.DrawsSince(before), page.start.requested);
     }
@@ -525,8 +585,9 @@ void CheckedLevelClicked(const AnswerPage& page) {
     Type(page.start.answer); // stays in the field: nothing empties it
     s.Push(page.next.draws); // there to take, should the click draw
     Click(c.levels.first());
-    EXPECT_PAGE(c, (PageState{Wrong(), kNone, "1", &page.start, QString::number(page.start.answer),
-                              c.levels.first()}),
+    EXPECT_PAGE(c,
+                (PageState{Wrong(), kNone, "1", &page.start, QString::number(page.start.answer),
+                           c.levels.first()}),
                 "checked level clicked");
     QVERIFY(c.levels.first()->isChecked());
     QCOMPARE(s.Drawn(), std::size_t{11});
@@ -577,10 +638,14 @@ struct PrimePage {
 };
 
 PrimePage PrimeControls(const TForm1& window) {
-    return {Find<TButton>(window, "Button14"),      Find<TButton>(window, "Button15"),
-            Find<TButton>(window, "Button13"),      Find<TLabel>(window, "Label71"),
-            Find<TLabel>(window, "Label72"),        Find<TLabel>(window, "Label68"),
-            Find<TLabel>(window, "Label70"),        Find<TRadioButton>(window, "RadioButton19"),
+    return {Find<TButton>(window, "Button14"),
+            Find<TButton>(window, "Button15"),
+            Find<TButton>(window, "Button13"),
+            Find<TLabel>(window, "Label71"),
+            Find<TLabel>(window, "Label72"),
+            Find<TLabel>(window, "Label68"),
+            Find<TLabel>(window, "Label70"),
+            Find<TRadioButton>(window, "RadioButton19"),
             Find<TRadioButton>(window, "RadioButton20")};
 }
 
@@ -613,11 +678,11 @@ QString PrimeDifferences(const PrimePage& p, const PrimeState& state) {
     return problems.join(QStringLiteral("; "));
 }
 
-#define EXPECT_PRIME(page, state, step)                                                        \
-    do {                                                                                       \
-        const QString problems_ = PrimeDifferences(page, state);                               \
-        QVERIFY2(problems_.isEmpty(),                                                          \
-                 qPrintable(QStringLiteral("Primzahlen, %1: %2").arg(QString(step), problems_)));       \
+#define EXPECT_PRIME(page, state, step)                                                            \
+    do {                                                                                           \
+        const QString problems_ = PrimeDifferences(page, state);                                   \
+        QVERIFY2(problems_.isEmpty(),                                                              \
+                 qPrintable(QStringLiteral("Primzahlen, %1: %2").arg(QString(step), problems_)));  \
     } while (false)
 
 } // namespace
@@ -645,7 +710,8 @@ private Q_SLOTS:
         };
         for (int page = 0; page < static_cast<int>(AnswerPages().size()); ++page) {
             for (const auto& [which, name] : cases) {
-                const QString row = AnswerPages()[static_cast<std::size_t>(page)].caption + ": " + name;
+                const QString row =
+                    AnswerPages()[static_cast<std::size_t>(page)].caption + ": " + name;
                 QTest::newRow(qPrintable(row)) << page << static_cast<int>(which);
             }
         }
@@ -697,7 +763,8 @@ private Q_SLOTS:
         Session s = Start(kFortyNine);
         const PrimePage p = PrimeControls(*s.window);
         ClickTab(*s.window, kPrimeTab);
-        EXPECT_PRIME(p, (PrimeState{Hidden(), kNone, kNone, "49", s.window->PageControl1()->TabRow()}),
+        EXPECT_PRIME(p,
+                     (PrimeState{Hidden(), kNone, kNone, "49", s.window->PageControl1()->TabRow()}),
                      "opened");
         Click(p.yes);
         EXPECT_PRIME(p, (PrimeState{PrimeWrong(), kNone, "1", "49", p.yes}), "JA for 49");
@@ -761,7 +828,8 @@ private Q_SLOTS:
         if (right) {
             EXPECT_PRIME(p, (PrimeState{PrimeRight(), "1", kNone, upperLevel ? "51" : "3", button}),
                          "answered");
-            QCOMPARE(s.DrawsSince(before), upperLevel ? QStringLiteral("151") : QStringLiteral("49"));
+            QCOMPARE(s.DrawsSince(before),
+                     upperLevel ? QStringLiteral("151") : QStringLiteral("49"));
         } else {
             EXPECT_PRIME(p, (PrimeState{PrimeWrong(), kNone, "1", number, button}), "answered");
             QCOMPARE(s.Drawn(), before);
@@ -825,7 +893,7 @@ private Q_SLOTS:
         const PrimePage p = PrimeControls(*s.window);
         ClickTab(*s.window, kPrimeTab);
         Click(p.yes);
-    
+
         s.Push({150});
         std::size_t before = s.Drawn();
         Click(p.high);
@@ -834,7 +902,7 @@ private Q_SLOTS:
         QCOMPARE(s.DrawsSince(before), QStringLiteral("151"));
         QVERIFY(p.high->isChecked() && !p.low->isChecked());
         QVERIFY(s.Timer()->Enabled());
-    
+
         s.Push({0});
         before = s.Drawn();
         Click(p.no);
@@ -853,7 +921,7 @@ private Q_SLOTS:
                      "\"Primzahlen bis 50\" clicked");
         QCOMPARE(s.DrawsSince(before), QStringLiteral("49"));
         QVERIFY(s.Timer()->Enabled());
-        }
+    }
 
     // --- The keyboard alone -----------------------------------------------------------------
 
@@ -965,7 +1033,8 @@ private:
         s.Push({147});
         before = s.Drawn();
         Press(Qt::Key_Return);
-        EXPECT_PRIME(p, (PrimeState{PrimeRight(), "1", kNone, "197", p.no}), "Enter on NEIN for 50");
+        EXPECT_PRIME(p, (PrimeState{PrimeRight(), "1", kNone, "197", p.no}),
+                     "Enter on NEIN for 50");
         QCOMPARE(s.DrawsSince(before), QStringLiteral("151"));
 
         Press(Qt::Key_Space);

@@ -140,20 +140,23 @@ private Q_SLOTS:
         QTest::newRow("Addition") << 0
                                   << QStringList{"RadioButton1", "RadioButton2", "RadioButton3",
                                                  "RadioButton4", "RadioButton5"}
-                                  << "Edit1" << "Label11" << QStringList{"Label3", "Label5"};
+                                  << "Edit1"
+                                  << "Label11" << QStringList{"Label3", "Label5"};
         QTest::newRow("Subtraktion") << 1
                                      << QStringList{"RadioButton6", "RadioButton7", "RadioButton8",
                                                     "RadioButton9", "RadioButton10"}
-                                     << "Edit2" << "Label22" << QStringList{"Label14", "Label16"};
-        QTest::newRow("Multiplikation") << 2 << QStringList{"RadioButton11", "RadioButton12"}
-                                        << "Edit3" << "Label33"
-                                        << QStringList{"Label25", "Label27"};
+                                     << "Edit2"
+                                     << "Label22" << QStringList{"Label14", "Label16"};
+        QTest::newRow("Multiplikation")
+            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "Edit3"
+            << "Label33" << QStringList{"Label25", "Label27"};
         QTest::newRow("Division") << 3 << QStringList{"RadioButton13", "RadioButton14"} << "Edit4"
                                   << "Label44" << QStringList{"Label36", "Label38"};
         QTest::newRow("Wurzeln") << 4 << QStringList{"RadioButton15", "RadioButton16"} << "Edit5"
                                  << "Label53" << QStringList{"Label47", "Label49"};
-        QTest::newRow("Quadratzahlen") << 5 << QStringList{"RadioButton17", "RadioButton18"}
-                                       << "Edit6" << "Label61" << QStringList{"Label57", "Label59"};
+        QTest::newRow("Quadratzahlen")
+            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "Edit6"
+            << "Label61" << QStringList{"Label57", "Label59"};
         QTest::newRow("Primzahlen") << 6 << QStringList{"RadioButton19", "RadioButton20"} << ""
                                     << "Label72" << QStringList{"Label68", "Label70"};
     }
@@ -206,13 +209,13 @@ private Q_SLOTS:
         QCOMPARE(draws->Requested(), startOrder);
 
         const QStringList expected{
-            "3",  "7",  // 3 + 7
-            "9",  "4",  // 9 - 4: the subtrahend drawn below the minuend + 1
-            "6",  "3",  // 6 x 3
-            "63", "7",  // 63 : 7, built from divisor 7 and quotient 9
-            "25",       // the square of 5
-            "7",        // 7 hoch 2
-            "37",       // 2 + 35
+            "3",  "7", // 3 + 7
+            "9",  "4", // 9 - 4: the subtrahend drawn below the minuend + 1
+            "6",  "3", // 6 x 3
+            "63", "7", // 63 : 7, built from divisor 7 and quotient 9
+            "25",      // the square of 5
+            "7",       // 7 hoch 2
+            "37",      // 2 + 35
         };
         QCOMPARE(TaskTexts(*window), expected);
     }

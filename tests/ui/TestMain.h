@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QTest>
 
-#define QUINTARO_WINDOW_TEST_MAIN(TestObject)                                                 \
-    int main(int argc, char* argv[]) {                                                         \
-        PrepareEnvironment();                                                                  \
-        QApplication application(argc, argv);                                                  \
-        PresentApplication();                                                                  \
-        InstallFonts();                                                                        \
-        TestObject test;                                                                       \
-        return QTest::qExec(&test, argc, argv);                                                \
+#define QUINTARO_WINDOW_TEST_MAIN(TestObject)                                                      \
+    int main(int argc, char* argv[]) {                                                             \
+        PrepareEnvironment();                                                                      \
+        QApplication application(argc, argv);                                                      \
+        PresentApplication();                                                                      \
+        InstallFonts();                                                                            \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

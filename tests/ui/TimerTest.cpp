@@ -32,9 +32,7 @@ using Ms = std::chrono::milliseconds;
 constexpr Ms kEarly = 100ms;
 constexpr Ms kLate = 300ms;
 
-long long Millis(Clock::duration span) {
-    return std::chrono::duration_cast<Ms>(span).count();
-}
+long long Millis(Clock::duration span) { return std::chrono::duration_cast<Ms>(span).count(); }
 
 // Runs the event loop, as the program's own loop would, until `until`, and calls `look`
 // after every pass.
@@ -57,15 +55,9 @@ struct TimerStep {
     What what = What::On;
     int interval = 0;
 };
-TimerStep On(int at) {
-    return {at, TimerStep::What::On, 0};
-}
-TimerStep Off(int at) {
-    return {at, TimerStep::What::Off, 0};
-}
-TimerStep NewInterval(int at, int interval) {
-    return {at, TimerStep::What::Interval, interval};
-}
+TimerStep On(int at) { return {at, TimerStep::What::On, 0}; }
+TimerStep Off(int at) { return {at, TimerStep::What::Off, 0}; }
+TimerStep NewInterval(int at, int interval) { return {at, TimerStep::What::Interval, interval}; }
 
 // A tick expected `delay` ms after the step with the index `after`.
 struct ExpectedTick {
@@ -90,9 +82,7 @@ TLabel* ResultLabel(const TForm1& window, int tab) {
     return Find<TLabel>(window, kResultLabels[tab]);
 }
 
-void ClickOn(QWidget* control) {
-    QTest::mouseClick(control, Qt::LeftButton);
-}
+void ClickOn(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
 void OpenTab(TForm1& window, int tab) {
     if (window.PageControl1()->currentIndex() != tab) {

@@ -40,8 +40,8 @@ struct ShownCounter {
 
 struct CheckResult {
     Verdict verdict = Verdict::Wrong;
-    ShownCounter counter;               // the one counter that went up
-    std::optional<ShownTask> newTask;   // set on a right answer only
+    ShownCounter counter;             // the one counter that went up
+    std::optional<ShownTask> newTask; // set on a right answer only
 
     bool operator==(const CheckResult&) const = default;
 };
