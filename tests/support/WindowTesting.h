@@ -23,6 +23,11 @@ template <class T> T* Find(const TForm1& window, const QString& name) {
     return control;
 }
 
+// The same for a part that not every page has: null for an empty name.
+template <class T> T* FindIfAny(const TForm1& window, const QString& name) {
+    return name.isEmpty() ? nullptr : Find<T>(window, name);
+}
+
 // The colour a label writes its text in.
 QColor TextColour(const QWidget* label);
 
