@@ -80,7 +80,8 @@ private Q_SLOTS:
         auto window = ShowWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("Quintaro"));
         QCOMPARE(QApplication::applicationName(), QStringLiteral("Quintaro"));
-        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+        // The version is the build's: the CMake project's.
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral(QUINTARO_PROJECT_VERSION));
     }
 
     // Its icons and the level frames' picture are PNG, which Qt reads itself: bringing up and
