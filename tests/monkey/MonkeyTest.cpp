@@ -145,20 +145,8 @@ struct WindowState {
 };
 
 // The controls of one page, found by name.
-struct Page {
+struct Page : PageWidgets {
     const PageFacts* facts = nullptr;
-    QWidget* sheet = nullptr;
-    TEdit* entry = nullptr;
-    TButton* check = nullptr;
-    TButton* reset = nullptr;
-    TButton* yes = nullptr;
-    TButton* no = nullptr;
-    TLabel* result = nullptr;
-    TLabel* upper = nullptr;
-    TLabel* lower = nullptr;
-    TLabel* first = nullptr;
-    TLabel* second = nullptr;
-    QList<TRadioButton*> levels;
     std::vector<QWidget*> controls;    // buttons, level buttons, the entry field
     std::vector<QWidget*> decorations; // labels, frames, panels
 };
@@ -369,22 +357,8 @@ public:
         for (int p = 0; p < kPageCount; ++p) {
             const PageFacts& facts = kPages[static_cast<std::size_t>(p)];
             Page& page = pages_[static_cast<std::size_t>(p)];
+            static_cast<PageWidgets&>(page) = WidgetsOf(window, facts.controls);
             page.facts = &facts;
-            const PageControls& c = facts.controls;
-            page.sheet = Find<QWidget>(window, c.sheet);
-            page.entry = FindIfAny<TEdit>(window, c.entry);
-            page.check = FindIfAny<TButton>(window, c.check);
-            page.reset = Find<TButton>(window, c.reset);
-            page.yes = FindIfAny<TButton>(window, c.yes);
-            page.no = FindIfAny<TButton>(window, c.no);
-            page.result = Find<TLabel>(window, c.result);
-            page.upper = Find<TLabel>(window, c.upper);
-            page.lower = Find<TLabel>(window, c.lower);
-            page.first = Find<TLabel>(window, c.first);
-            page.second = FindIfAny<TLabel>(window, c.second);
-            for (const QString& level : c.levels) {
-                page.levels.append(Find<TRadioButton>(window, level));
-            }
         }
         // Every control of every page, by its name, sorted to the page it stands on.
         const auto collect = [&](const char* stem, int count) {
@@ -948,7 +922,7 @@ private:
         using Event = Expectation::Event;
         for (int p = 0; p < kPageCount; ++p) {
             const Page& page = At(p);
-            const QString name = QString::fromLatin1(page.facts->sheet);
+            const QString name = page.facts->controls.sheet;
             const PageState& b = before.pages[static_cast<std::size_t>(p)];
             const PageState& a = after.pages[static_cast<std::size_t>(p)];
             const bool here = p == e.page;

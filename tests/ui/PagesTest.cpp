@@ -125,34 +125,12 @@ Session Start(std::int32_t primeDraw = kFortyNine) {
 }
 
 // The controls of one answer page.
-struct Controls {
+struct Controls : PageWidgets {
     QString caption;
-    TEdit* entry = nullptr;
-    TButton* check = nullptr;
-    TButton* reset = nullptr;
-    TLabel* result = nullptr;
-    TLabel* upper = nullptr;
-    TLabel* lower = nullptr;
-    TLabel* first = nullptr;
-    TLabel* second = nullptr;
-    QList<TRadioButton*> levels;
 };
 
 Controls ControlsOf(const TForm1& window, const AnswerPage& page) {
-    Controls c;
-    c.caption = page.caption;
-    c.entry = Find<TEdit>(window, page.entry);
-    c.check = Find<TButton>(window, page.check);
-    c.reset = Find<TButton>(window, page.reset);
-    c.result = Find<TLabel>(window, page.result);
-    c.upper = Find<TLabel>(window, page.upper);
-    c.lower = Find<TLabel>(window, page.lower);
-    c.first = Find<TLabel>(window, page.first);
-    c.second = page.second.isEmpty() ? nullptr : Find<TLabel>(window, page.second);
-    for (const QString& level : page.levels) {
-        c.levels.append(Find<TRadioButton>(window, level));
-    }
-    return c;
+    return {WidgetsOf(window, page), page.caption};
 }
 
 // What a result label shows: its text and colour (unchecked when not given) and whether it
