@@ -31,7 +31,7 @@ from atspi_bus import TIMEOUT, children, descendants, find_application, focused,
     showing, wait_for  # noqa: E402
 from checks import check, require, Stop, summary  # noqa: E402
 from pages import PAGES, PRIME_PAGE, answer, task_numbers  # noqa: E402
-from x11session import Session, private_home  # noqa: E402
+from x11session import Session, private_home, stop  # noqa: E402
 
 RIGHT = "Anzahl der richtigen Antworten "
 WRONG = "Anzahl der falschen Antworten "
@@ -288,13 +288,7 @@ def run(program, listing_path):
         try:
             session(process, listing_path)
         finally:
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process, TIMEOUT)
 
 
 def session(process, listing_path):

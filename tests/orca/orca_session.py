@@ -26,6 +26,7 @@ sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_bus import children, descendants, find_application, showing  # noqa: E402
 from checks import Stop, check, failures, require, summary  # noqa: E402
 from private_desktop import PrivateDesktop, StartError  # noqa: E402
+from x11session import stop  # noqa: E402
 from pages import PAGES, TASKS, answer, is_prime  # noqa: E402
 
 import gi  # noqa: E402
@@ -310,13 +311,7 @@ def session(desktop, program):
     try:
         run_session(desktop, process)
     finally:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop(process, TIMEOUT)
 
 
 def run_session(desktop, process):
