@@ -553,15 +553,8 @@ struct PrimePage {
 };
 
 PrimePage PrimeControls(const TForm1& window) {
-    return {Find<TButton>(window, PageAt(6).yes),
-            Find<TButton>(window, PageAt(6).no),
-            Find<TButton>(window, PageAt(6).reset),
-            Find<TLabel>(window, PageAt(6).first),
-            Find<TLabel>(window, PageAt(6).result),
-            Find<TLabel>(window, PageAt(6).upper),
-            Find<TLabel>(window, PageAt(6).lower),
-            Find<TRadioButton>(window, PageAt(6).levels[0]),
-            Find<TRadioButton>(window, PageAt(6).levels[1])};
+    const PageWidgets w = WidgetsOf(window, PageOf(quintaro::ExerciseKind::Prim));
+    return {w.yes, w.no, w.reset, w.first, w.result, w.upper, w.lower, w.levels[0], w.levels[1]};
 }
 
 struct PrimeState {
