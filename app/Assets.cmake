@@ -9,16 +9,10 @@
 # 1. It compiles the PNG icons into <target> as the Qt resource "quintaro_icons". Their resource
 #    paths are exactly:
 #
-#        :/icons/quintaro-16.png
-#        :/icons/quintaro-24.png
-#        :/icons/quintaro-32.png
-#        :/icons/quintaro-48.png
-#        :/icons/quintaro-64.png
-#        :/icons/quintaro-128.png
-#        :/icons/quintaro-256.png
+#        :/icons/quintaro-<N>.png                                    N = each of icons/sizes.txt
 #
 #    each a square picture of the size in its name. The program makes its window icon from
-#    them (PresentApplication in app/Startup.cpp).
+#    all of them (PresentApplication in app/Startup.cpp).
 #
 # 2. On Windows it adds windows/quintaro.rc.in, with the project's version filled in, to
 #    <target>: icon, version information and manifest; and Lato, as Qt resources.
@@ -27,7 +21,7 @@
 #
 #        share/applications/de.quintaro.Quintaro.desktop
 #        share/metainfo/de.quintaro.Quintaro.metainfo.xml
-#        share/icons/hicolor/<N>x<N>/apps/de.quintaro.Quintaro.png   N = 16 24 32 48 64 128 256
+#        share/icons/hicolor/<N>x<N>/apps/de.quintaro.Quintaro.png   N = each of icons/sizes.txt
 #        share/icons/hicolor/scalable/apps/de.quintaro.Quintaro.svg
 #
 #    The program itself is installed by app/CMakeLists.txt as bin/quintaro, the name that the
@@ -38,8 +32,12 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-# The sizes the icon is drawn in (app/Startup.cpp gives the window the same ones).
-set(QUINTARO_ICON_SIZES 16 24 32 48 64 128 256 CACHE INTERNAL "sizes of the icon, in pixels")
+# The sizes the icon is drawn in, from icons/sizes.txt.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/icons/sizes.txt" quintaro_icon_sizes REGEX "^[0-9 ]+$")
+separate_arguments(quintaro_icon_sizes UNIX_COMMAND "${quintaro_icon_sizes}")
+set(QUINTARO_ICON_SIZES ${quintaro_icon_sizes} CACHE INTERNAL "sizes of the icon, in pixels")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${CMAKE_CURRENT_LIST_DIR}/icons/sizes.txt")
 
 # The window icon's sizes as Qt resources, :/icons/quintaro-<size>.png; the program's start
 # reads them (the window tests that start as the program does take them too).

@@ -3,6 +3,7 @@
 #include "PngImage.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -42,8 +43,11 @@ void PresentApplication() {
     QApplication::setOrganizationDomain(QStringLiteral("quintaro.de"));
     QApplication::setDesktopFileName(QStringLiteral("de.quintaro.Quintaro"));
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(ReadPng(QStringLiteral(":/icons/quintaro-%1.png").arg(size)));
+    // Every size the build compiled in.
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("quintaro-*.png")},
+                          QDir::Files);
+    while (pictures.hasNext()) {
+        icon.addPixmap(ReadPng(pictures.next()));
     }
     QApplication::setWindowIcon(icon);
 }

@@ -44,7 +44,10 @@ endfunction()
 set(quintaro_doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUINTARO_PACKAGE_NAME}")
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" DESTINATION "${quintaro_doc_dir}")
 quintaro_install_gzipped("${PROJECT_SOURCE_DIR}/packaging/changelog" "${quintaro_doc_dir}")
-quintaro_install_gzipped("${PROJECT_SOURCE_DIR}/packaging/quintaro.1"
+# The manual page names the project's version.
+configure_file("${PROJECT_SOURCE_DIR}/packaging/quintaro.1.in"
+               "${PROJECT_BINARY_DIR}/packaging/quintaro.1" @ONLY)
+quintaro_install_gzipped("${PROJECT_BINARY_DIR}/packaging/quintaro.1"
                          "${CMAKE_INSTALL_MANDIR}/man1")
 
 set(CPACK_GENERATOR DEB)

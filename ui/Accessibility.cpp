@@ -7,8 +7,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QRegularExpression>
 #include <QStackedWidget>
 
 using quintaro::ExerciseKind;
@@ -148,42 +146,11 @@ QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
     return a;
 }
 
-QString SpokenCaption(const QString& caption) {
-    static const QRegularExpression range(QStringLiteral("^(\\d+)-(\\d+)$"));
-    if (const QRegularExpressionMatch match = range.match(caption); match.hasMatch()) {
-        return QStringLiteral("%1 bis %2").arg(match.captured(1), match.captured(2));
-    }
-    static const QHash<QString, QString> signs{
-        {QStringLiteral("+"), QStringLiteral("plus")},
-        {QStringLiteral("-"), QStringLiteral("minus")},
-        {QStringLiteral("x"), QStringLiteral("mal")},
-        {QStringLiteral(":"), QStringLiteral("geteilt durch")},
-        {QStringLiteral("="), QStringLiteral("ist gleich")},
-    };
-    if (const auto sign = signs.constFind(caption); sign != signs.cend()) {
-        return *sign;
-    }
-    QString spoken = InPlainWords(caption);
-    if (spoken.endsWith(u':')) {
-        spoken = spoken.chopped(1).trimmed();
-    }
-    return spoken != caption ? spoken : QString();
-}
-
 QString SpokenName(const QAbstractButton* button) {
     return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
 }
 
-void ReadWithCaption(TLabel* label, const QString& caption) {
-    QString spoken = SpokenCaption(caption);
-    label->SetAccessiblePrefix(spoken.isEmpty() ? caption : spoken);
-    for (TLabel* sibling :
-         label->parentWidget()->findChildren<TLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (sibling != label && sibling->text() == caption) {
-            sibling->setProperty(kReadWithValueProperty, true);
-        }
-    }
-}
+void ReadOnlyWithValue(TLabel* caption) { caption->setProperty(kReadWithValueProperty, true); }
 
 void MarkAsVerdict(TLabel* label) {
     label->setProperty(kVerdictProperty, true);

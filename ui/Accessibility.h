@@ -1,7 +1,7 @@
 #pragma once
-// What a screen reader hears: the task as one German sentence, the names of controls whose
-// meaning their text alone does not give, captions read together with the value beside them,
-// and what the window announces after every answer, level change, reset and page change.
+// What a screen reader hears: the task as one German sentence, captions read together with
+// the value beside them, verdicts in plain words, and what the window announces after every
+// answer, level change, reset and page change.
 
 #include "quintaro/ExerciseKind.h"
 #include "quintaro/Trainer.h"
@@ -15,19 +15,13 @@ class TLabel;
 // "7 plus 12 ist gleich", "Wurzel aus 49 ist gleich", "Ist diese Zahl eine Primzahl? 49".
 QString TaskSentence(quintaro::ExerciseKind kind, const quintaro::ShownTask& task);
 
-// What a screen reader should say for a caption that speech misreads: "0-10" is read
-// "null Strich zehn", "x" as the letter, ":" and "-" not at all or as "Doppelpunkt" and
-// "Strich", a closing colon as "Doppelpunkt", and a word in capitals may be spelled ("JA").
-// Empty for a caption that reads well as it stands.
-QString SpokenCaption(const QString& caption);
-
 // The name a screen reader reads for a level button ("0 bis 20", "kleines Einmaleins").
 QString SpokenName(const QAbstractButton* button);
 
-// `label` shows only a value ("3", "27") beside `caption` ("Anzahl der richtigen Antworten:").
-// The value is read with the caption as one line ("Anzahl der richtigen Antworten 3"), and
-// the caption is left out of what a screen reader walks, so the line is not read twice.
-void ReadWithCaption(TLabel* label, const QString& caption);
+// `caption` ("Anzahl der richtigen Antworten:") is read as part of the value beside it
+// (TLabel::SetAccessiblePrefix), so it is left out of what a screen reader walks, and the
+// line is not read twice.
+void ReadOnlyWithValue(TLabel* caption);
 
 // A verdict label reads its verdict in plain words ("Richtig gerechnet!"): speech may spell a
 // word in capitals. The announcement after the answer says it; the label itself stays quiet.

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A control's rectangle mapped by its edges: the width and height follow from the mapped
 // right and bottom edges, not from mapping the width and height themselves.
 template <class Scale> QRect MapEdges(const QRect& rect, Scale s) {
@@ -43,8 +39,8 @@ void TForm1::BuildLayout(int pixelsPerInch) {
 
     std::vector<std::pair<QWidget*, TabStop>> stops;
     for (const ControlRow& row : LayoutRows()) {
-        const QString name = Text(row.name);
-        QWidget* parent = row.parent.empty() ? this : controls_.value(Text(row.parent));
+        const QString name = FromTable(row.name);
+        QWidget* parent = row.parent.empty() ? this : controls_.value(FromTable(row.parent));
         Q_ASSERT(parent != nullptr);
         const QRect rect = MapEdges(QRect(row.left, row.top, row.width, row.height), s);
         QWidget* control = nullptr;
@@ -55,12 +51,12 @@ void TForm1::BuildLayout(int pixelsPerInch) {
             break;
         case ControlKind::TabSheet: {
             auto* page = new TTabSheet(nullptr);
-            pageControl_->addTab(page, Text(row.text));
+            pageControl_->addTab(page, FromTable(row.text));
             control = page;
             break;
         }
         case ControlKind::Label: {
-            auto* label = new TLabel(Text(row.text), row.anchor, parent);
+            auto* label = new TLabel(FromTable(row.text), row.anchor, parent);
             label->setFont(fontOf(row.font));
             if (row.font == FontRole::GreenCounter || row.font == FontRole::RedCounter) {
                 label->SetTextColor(row.font == FontRole::GreenCounter ? clGreen : clRed);
@@ -71,10 +67,10 @@ void TForm1::BuildLayout(int pixelsPerInch) {
             break;
         }
         case ControlKind::RadioGroup:
-            control = new TRadioGroup(Text(row.text), parent);
+            control = new TRadioGroup(FromTable(row.text), parent);
             break;
         case ControlKind::RadioButton: {
-            auto* button = new TRadioButton(Text(row.text), parent);
+            auto* button = new TRadioButton(FromTable(row.text), parent);
             button->setChecked(row.checked);
             if (row.onClick != nullptr) {
                 button->OnClick = [this, button, handler = row.onClick] {
@@ -88,7 +84,7 @@ void TForm1::BuildLayout(int pixelsPerInch) {
             control = new TPanel(parent);
             break;
         case ControlKind::Button: {
-            auto* button = new TButton(Text(row.text), parent);
+            auto* button = new TButton(FromTable(row.text), parent);
             if (row.onClick != nullptr) {
                 button->OnClick = [this, button, handler = row.onClick] {
                     (this->*handler)(button);
@@ -152,7 +148,7 @@ void TForm1::BuildLayout(int pixelsPerInch) {
     const std::span<const ControlRow> rows = LayoutRows();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (row->kind == ControlKind::Label) {
-            controls_.value(Text(row->name))->lower();
+            controls_.value(FromTable(row->name))->lower();
         }
     }
     pageControl_->setCurrentWidget(Control("TabSheet7"));

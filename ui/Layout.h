@@ -5,6 +5,8 @@
 #include "Fonts.h"
 #include "TLabel.h"
 
+#include "quintaro/ExerciseKind.h"
+
 #include <QObject>
 
 #include <span>
@@ -23,6 +25,29 @@ enum class ControlKind {
     Edit
 };
 
+// What a control is to its page; the window finds the controls its handlers work on by it.
+enum class ControlRole {
+    Frame,        // the page control, a page or a summary panel: it holds others
+    TaskHeading,  // "Deine Aufgabe lautet:"
+    TaskNumber,   // the number asked about, or the first of two
+    SecondNumber, // the second number of the four two-number pages
+    Sign,         // "+", "-", "x", ":", "Wurzel aus", "hoch 2", "="
+    Question,     // "Ist diese Zahl eine Primzahl?", read with the number beside it
+    Verdict,      // "RICHTIG GERECHNET!" or "FALSCH GERECHNET!", hidden between answers
+    LevelFrame,   // the titled frame drawn around the level buttons
+    Level,        // a level button; ControlRow::level says which
+    PanelHeading, // "Zusammenfassung"
+    RightCaption, // "Anzahl der richtigen Antworten:", read with the count beside it
+    RightCount,
+    WrongCaption,
+    WrongCount,
+    Reset,
+    Check,
+    EntryField,
+    Yes,
+    No,
+};
+
 using ClickHandler = void (TForm1::*)(QObject* Sender);
 using KeyPressHandler = void (TForm1::*)(QObject* Sender, char16_t& Key);
 
@@ -30,14 +55,18 @@ inline constexpr int kNoTabStop = -1;
 
 struct ControlRow {
     std::string_view name;
+    quintaro::ExerciseKind page; // the exercise of its page (the page control: the first)
+    ControlRole role;
     ControlKind kind;
     std::string_view parent; // "" for the window itself
     int left, top, width, height;
-    std::string_view text; // caption, or the page's tab caption
+    std::string_view text;   // caption, or the page's tab caption
+    std::string_view spoken; // what a screen reader says for it, where not the text
     FontRole font;
     TLabel::Anchor anchor;
     int tabOrder; // place among its parent's tab stops, or kNoTabStop
     bool checked;
+    int level; // a level button's level, 1 first; 0 for every other control
     ClickHandler onClick;
     KeyPressHandler onKeyPress;
 };
@@ -48,3 +77,8 @@ inline constexpr int kDesignClientWidth = 847;
 inline constexpr int kDesignClientHeight = 456;
 
 std::span<const ControlRow> LayoutRows();
+
+// A text of the table as the controls take it.
+inline QString FromTable(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}

@@ -19,78 +19,6 @@ namespace {
 
 constexpr char16_t kEnterKey = 13;
 
-// The controls of every page, by name: entry field, first and second task label, result
-// label, the two counter labels and the level buttons in lookup order.
-struct PageNames {
-    ExerciseKind kind;
-    const char* entry;
-    const char* first;
-    const char* second;
-    const char* result;
-    const char* correct;
-    const char* wrong;
-    std::initializer_list<const char*> levels;
-};
-
-const PageNames kPageNames[] = {
-    {ExerciseKind::Add,
-     "Edit1",
-     "Label7",
-     "Label9",
-     "Label11",
-     "Label3",
-     "Label5",
-     {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"}},
-    {ExerciseKind::Sub,
-     "Edit2",
-     "Label18",
-     "Label20",
-     "Label22",
-     "Label14",
-     "Label16",
-     {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"}},
-    {ExerciseKind::Mul,
-     "Edit3",
-     "Label29",
-     "Label31",
-     "Label33",
-     "Label25",
-     "Label27",
-     {"RadioButton11", "RadioButton12"}},
-    {ExerciseKind::Div,
-     "Edit4",
-     "Label40",
-     "Label42",
-     "Label44",
-     "Label36",
-     "Label38",
-     {"RadioButton13", "RadioButton14"}},
-    {ExerciseKind::Wurzel,
-     "Edit5",
-     "Label51",
-     nullptr,
-     "Label53",
-     "Label47",
-     "Label49",
-     {"RadioButton15", "RadioButton16"}},
-    {ExerciseKind::Quad,
-     "Edit6",
-     "Label63",
-     nullptr,
-     "Label61",
-     "Label57",
-     "Label59",
-     {"RadioButton17", "RadioButton18"}},
-    {ExerciseKind::Prim,
-     nullptr,
-     "Label71",
-     nullptr,
-     "Label72",
-     "Label68",
-     "Label70",
-     {"RadioButton19", "RadioButton20"}},
-};
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 template <class Page> ShownTally TallyOf(const Page& page) {
@@ -153,55 +81,80 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildPages() {
-    for (TPanel* panel : findChildren<TPanel*>()) {
-        panel->setAccessibleName(QStringLiteral("Zusammenfassung"));
-    }
-    // A page is read with its tab's caption; signs and ranges that speech misreads are
-    // read as words ("plus", "0 bis 10").
+    // A page is read with its tab's caption.
     for (int index = 0; index < pageControl_->count(); ++index) {
         pageControl_->widget(index)->setAccessibleName(pageControl_->tabText(index));
     }
-    for (QWidget* control : std::as_const(controls_)) {
-        QString caption;
-        if (const auto* label = qobject_cast<TLabel*>(control)) {
-            caption = label->text();
-        } else if (const auto* button = qobject_cast<QAbstractButton*>(control)) {
-            caption = button->text();
-        }
-        if (const QString spoken = SpokenCaption(caption); !spoken.isEmpty()) {
+    std::array<TRadioGroup*, quintaro::kExerciseCount> frames{};
+    for (const ControlRow& row : LayoutRows()) {
+        QWidget* control = Control(FromTable(row.name));
+        const QString spoken = FromTable(row.spoken);
+        Page& page = PageOf(row.page);
+        page.kind = row.page;
+        // A label that shows only a value ("3", "49") is read after what it counts.
+        auto* label = qobject_cast<TLabel*>(control);
+        if (label != nullptr && !spoken.isEmpty() &&
+            (row.role == ControlRole::TaskNumber || row.role == ControlRole::RightCount ||
+             row.role == ControlRole::WrongCount)) {
+            label->SetAccessiblePrefix(spoken);
+        } else if (!spoken.isEmpty()) {
             control->setAccessibleName(spoken);
         }
-    }
-    for (const PageNames& names : kPageNames) {
-        Page& page = PageOf(names.kind);
-        page.kind = names.kind;
-        page.entry = names.entry != nullptr ? Control<TEdit>(names.entry) : nullptr;
-        page.first = Control<TLabel>(names.first);
-        page.second = names.second != nullptr ? Control<TLabel>(names.second) : nullptr;
-        page.result = Control<TLabel>(names.result);
-        page.correct = Control<TLabel>(names.correct);
-        page.wrong = Control<TLabel>(names.wrong);
-        for (const char* level : names.levels) {
-            page.levels.append(Control<TRadioButton>(level));
+        switch (row.role) {
+        case ControlRole::TaskNumber:
+            page.first = label;
+            break;
+        case ControlRole::SecondNumber:
+            page.second = label;
+            break;
+        case ControlRole::Verdict:
+            page.result = label;
+            MarkAsVerdict(label);
+            break;
+        case ControlRole::RightCount:
+            page.correct = label;
+            break;
+        case ControlRole::WrongCount:
+            page.wrong = label;
+            break;
+        case ControlRole::Question:
+        case ControlRole::RightCaption:
+        case ControlRole::WrongCaption:
+            ReadOnlyWithValue(label);
+            break;
+        case ControlRole::Level:
+            if (page.levels.size() < row.level) {
+                page.levels.resize(row.level);
+            }
+            page.levels[row.level - 1] = qobject_cast<TRadioButton*>(control);
+            break;
+        case ControlRole::LevelFrame:
+            frames[quintaro::IndexOf(row.page)] = qobject_cast<TRadioGroup*>(control);
+            break;
+        case ControlRole::EntryField:
+            page.entry = qobject_cast<TEdit*>(control);
+            page.answerControls = {control};
+            break;
+        case ControlRole::Yes:
+        case ControlRole::No:
+            page.answerControls.append(control);
+            break;
+        case ControlRole::Frame:
+        case ControlRole::TaskHeading:
+        case ControlRole::Sign:
+        case ControlRole::PanelHeading:
+        case ControlRole::Reset:
+        case ControlRole::Check:
+            break;
         }
+    }
+    for (Page& page : pages_) {
         // The level buttons lie on the page, not inside the frame drawn around them, so
         // each carries the frame's question.
-        const auto* frame = page.levels.first()->parentWidget()->findChild<TRadioGroup*>(
-            QString(), Qt::FindDirectChildrenOnly);
         for (TRadioButton* level : std::as_const(page.levels)) {
-            level->setAccessibleDescription(frame->title());
+            level->setAccessibleDescription(frames[quintaro::IndexOf(page.kind)]->title());
         }
-        const bool prime = names.kind == ExerciseKind::Prim;
-        if (prime) {
-            page.answerControls = {Control("Button14"), Control("Button15")};
-            ReadWithCaption(page.first, QStringLiteral("Ist diese Zahl eine Primzahl?"));
-        } else {
-            page.answerControls = {page.entry};
-            page.entry->setAccessibleName(QStringLiteral("Deine Antwort"));
-        }
-        ReadWithCaption(page.correct, QStringLiteral("Anzahl der richtigen Antworten:"));
-        ReadWithCaption(page.wrong, QStringLiteral("Anzahl der falschen Antworten:"));
-        MarkAsVerdict(page.result);
+        const bool prime = page.kind == ExerciseKind::Prim;
         page.rightText = prime ? QStringLiteral("RICHTIG!") : QStringLiteral("RICHTIG GERECHNET!");
         page.wrongText = prime ? QStringLiteral("FALSCH!") : QStringLiteral("FALSCH GERECHNET!");
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the Windows icon file from the rendered PNG icons.
 
-    make-ico.py <output.ico> <png of 16> <png of 24> ... <png of 256>
+    make-ico.py <output.ico> <png> ...     one square PNG of every size in sizes.txt
 
-The icon holds twelve pictures, in this order: 64, 48, 32, 24 and 16 pixels with 256 colours
-and a transparency mask, for displays and remote sessions of few colours; then 256 (stored as
-PNG), 128, 64, 48, 32, 24 and 16 pixels with 32-bit colour and alpha. The resource compiler
-keeps the order, and the shell picks the best fit by size and colour depth.
+The icon holds, in this order: the sizes up to 64 pixels with 256 colours and a transparency
+mask, for displays and remote sessions of few colours, largest first; then every size with
+32-bit colour and alpha, largest first, 256 stored as PNG. The resource compiler keeps the
+order, and the shell picks the best fit by size and colour depth.
 
 Needs Pillow (Debian: python3-pil) for reading the PNG files and for the 256-colour palettes.
 """
@@ -17,8 +17,8 @@ import sys
 
 from PIL import Image
 
-PALETTE_SIZES = (64, 48, 32, 24, 16)
-TRUE_COLOUR_SIZES = (256, 128, 64, 48, 32, 24, 16)
+# The largest picture that also comes in 256 colours.
+LARGEST_PALETTE_SIZE = 64
 # Below half opacity a pixel of a 256-colour picture is left to the mask: such a picture
 # has no partial transparency.
 MASK_THRESHOLD = 128
@@ -105,12 +105,13 @@ def main(argv):
         if image.width != image.height:
             sys.exit(f"{path} is not square")
         images[image.width] = image
-    missing = sorted(set(PALETTE_SIZES + TRUE_COLOUR_SIZES) - set(images))
-    if missing:
-        sys.exit(f"make-ico.py: no PNG of the sizes {missing}")
+    if not images or max(images) > 256:
+        sys.exit("make-ico.py: needs PNG files of 256 pixels or less")
+    sizes = sorted(images, reverse=True)
 
-    pictures = [(size, 8, palette_picture(images[size])) for size in PALETTE_SIZES]
-    for size in TRUE_COLOUR_SIZES:
+    pictures = [(size, 8, palette_picture(images[size])) for size in sizes
+                if size <= LARGEST_PALETTE_SIZE]
+    for size in sizes:
         data = png_picture(images[size]) if size == 256 else true_colour_picture(images[size])
         pictures.append((size, 32, data))
 

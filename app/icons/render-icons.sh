@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 app_id=de.quintaro.Quintaro
-sizes=(16 24 32 48 64 128 256)
+read -ra sizes < <(grep -v '^#' sizes.txt)
 
 for tool in rsvg-convert python3; do
     command -v "$tool" >/dev/null || { echo "render-icons.sh: $tool is missing" >&2; exit 1; }
@@ -21,6 +21,6 @@ for n in "${sizes[@]}"; do
     pngs+=("$dir/$app_id.png")
 done
 
-# The twelve pictures of the Windows icon, in 256 colours and in true colour.
+# The pictures of the Windows icon, in 256 colours and in true colour.
 python3 make-ico.py ../windows/quintaro.ico "${pngs[@]}"
 echo "render-icons.sh: wrote ${#pngs[@]} PNG files and ../windows/quintaro.ico"

@@ -15,13 +15,10 @@ Usage: atspi_session.py PROGRAM [LISTING]
 Needs a running X server (DISPLAY) and a private D-Bus session (DBUS_SESSION_BUS_ADDRESS);
 run-atspi-test.sh provides both."""
 
-import math
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
 
 import gi
 
@@ -30,22 +27,11 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from atspi_bus import TIMEOUT, children, descendants, find_application, focused, pump, \
+    showing, wait_for  # noqa: E402
 from checks import check, require, Stop, summary  # noqa: E402
-from x11session import Session, private_home  # noqa: E402
-
-TABS = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
-        "Quadratzahlen", "Primzahlen"]
-
-# The task each entry page's field describes, and how a child works out the answer.
-TASKS = {
-    "Addition": (r"^(\d+) plus (\d+) ist gleich$", lambda a, b: a + b),
-    "Subtraktion": (r"^(\d+) minus (\d+) ist gleich$", lambda a, b: a - b),
-    "Multiplikation": (r"^(\d+) mal (\d+) ist gleich$", lambda a, b: a * b),
-    "Division": (r"^(\d+) geteilt durch (\d+) ist gleich$", lambda a, b: a // b),
-    "Wurzeln": (r"^Wurzel aus (\d+) ist gleich$", lambda a: math.isqrt(a)),
-    "Quadratzahlen": (r"^(\d+) hoch 2 ist gleich$", lambda a: a * a),
-}
-PRIME_QUESTION = re.compile(r"^Ist diese Zahl eine Primzahl\? (\d+)$")
+from pages import PAGES, PRIME_PAGE, answer, task_numbers  # noqa: E402
+from x11session import Session, private_home, stop  # noqa: E402
 
 RIGHT = "Anzahl der richtigen Antworten "
 WRONG = "Anzahl der falschen Antworten "
@@ -54,37 +40,8 @@ KEY_RETURN = 0xFF0D
 KEY_RIGHT = 0xFF53
 KEY_TAB = 0xFF09
 
-TIMEOUT = 30.0  # seconds; generous for a loaded machine
-
-
-
-
-
 
 # ---- the bus ------------------------------------------------------------------------------
-
-def pump():
-    """Delivers the bus events that have arrived."""
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(probe, timeout=TIMEOUT):
-    """The first true value `probe` returns within `timeout` seconds, or None."""
-    deadline = time.monotonic() + timeout
-    while True:
-        pump()
-        try:
-            value = probe()
-        except GLib.Error:  # an object went away while we looked at it
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.05)
-
 
 def accessibility_bus_works():
     """Whether org.a11y.Bus answers in this D-Bus session with an address to connect to."""
@@ -99,47 +56,13 @@ def accessibility_bus_works():
         return False
 
 
-def find_application(names, timeout=TIMEOUT):
-    def probe():
-        desktop = Atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            if application is not None and application.get_name() in names:
-                return application
-        return None
-    return wait_for(probe, timeout)
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def focused(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
-
-
-def children(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
-def descendants(accessible, only_showing=True):
-    for child in children(accessible):
-        if only_showing and not showing(child):
-            continue
-        yield child
-        yield from descendants(child, only_showing)
-
-
-def find(root, role, name=None, pattern=None, only_showing=True):
+def find(root, role, name=None, only_showing=True):
     """The first (showing) descendant of `root` with `role` and the name, or None."""
     for accessible in descendants(root, only_showing):
         if accessible.get_role() != role:
             continue
         text = accessible.get_name()
-        if (name is None or text == name) and (pattern is None or re.match(pattern, text)):
+        if name is None or text == name:
             return accessible
     return None
 
@@ -147,7 +70,7 @@ def find(root, role, name=None, pattern=None, only_showing=True):
 def page_on_show(application):
     """The page a screen reader finds on show: the showing one named after a tab."""
     for accessible in descendants(application):
-        if accessible.get_role() == Atspi.Role.FILLER and accessible.get_name() in TABS:
+        if accessible.get_role() == Atspi.Role.FILLER and accessible.get_name() in PAGES:
             return accessible
     return None
 
@@ -228,22 +151,21 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     field = find(page, Atspi.Role.TEXT, name="Deine Antwort")
     require(field is not None, f"{title}: an entry field named 'Deine Antwort' is on show")
     task = field.get_description()
-    pattern, solve = TASKS[title]
-    match = re.match(pattern, task)
-    require(match is not None, f"{title}: the field describes the task: '{task}'")
-    answer = solve(*(int(number) for number in match.groups())) + (0 if right else 1)
+    numbers = task_numbers(title, task)
+    require(numbers is not None, f"{title}: the field describes the task: '{task}'")
+    typed = answer(title, numbers) + (0 if right else 1)
 
     field.grab_focus()
     require(wait_for(lambda: focused(field)), f"{title}: the field takes the focus")
     announcements.clear()
-    type_text(str(answer))
+    type_text(str(typed))
     press(KEY_RETURN)
 
     verdict = "Richtig gerechnet!" if right else "Falsch gerechnet!"
     counts[0 if right else 1] += 1
     counter = (RIGHT if right else WRONG) + str(counts[0 if right else 1])
     check(wait_for(lambda: verdict_saying(page, verdict)) is not None,
-          f"{title}: '{task}' answered {answer}: the verdict reads '{verdict}'")
+          f"{title}: '{task}' answered {typed}: the verdict reads '{verdict}'")
     check(wait_for(lambda: announcements.announced(verdict[:-1] + ".")),
           f"{title}: '{verdict[:-1]}' was announced on the bus")
     check(wait_for(lambda: label_named(page, counter)) is not None,
@@ -254,7 +176,7 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     check(label_named(page, other_name) is not None,
           f"{title}: the other counter still reads '{other_name}'")
     check(focused(field), f"{title}: the focus stays in the field for the next task")
-    next_task = wait_for(lambda: re.match(pattern, field.get_description()) and
+    next_task = wait_for(lambda: task_numbers(title, field.get_description()) and
                          field.get_description())
     check(next_task is not None,
           f"{title}: the field describes the task now on show: '{next_task}'")
@@ -262,17 +184,19 @@ def answer_on_entry_page(application, announcements, title, right, counts):
 
 def answer_prime_question(application, announcements):
     page = page_on_show(application)
-    question = find(page, Atspi.Role.LABEL, pattern=PRIME_QUESTION.pattern)
+    question = next((label for label in descendants(page)
+                     if label.get_role() == Atspi.Role.LABEL
+                     and task_numbers(PRIME_PAGE, label.get_name())), None)
     require(question is not None, "Primzahlen: a label asks 'Ist diese Zahl eine Primzahl? N'")
     text = question.get_name()
-    number = int(PRIME_QUESTION.match(text).group(1))
+    [number] = task_numbers(PRIME_PAGE, text)
     yes = find(page, Atspi.Role.PUSH_BUTTON, name="Ja")
     no = find(page, Atspi.Role.PUSH_BUTTON, name="Nein")
     require(yes is not None and no is not None, "Primzahlen: buttons 'Ja' and 'Nein' are on show")
     check(yes.get_description() == text and no.get_description() == text,
           f"Primzahlen: 'Ja' and 'Nein' carry the question: '{yes.get_description()}'")
 
-    prime = number >= 2 and all(number % d for d in range(2, math.isqrt(number) + 1))
+    prime = answer(PRIME_PAGE, [number])
     button = yes if prime else no
     announcements.clear()
     require(button.do_action(0), f"Primzahlen: '{button.get_name()}' can be pressed")
@@ -283,7 +207,7 @@ def answer_prime_question(application, announcements):
     check(wait_for(lambda: label_named(page, RIGHT + "1")) is not None,
           f"Primzahlen: the counter reads '{RIGHT}1'")
     # The question and the buttons' description follow the next number together.
-    again = wait_for(lambda: PRIME_QUESTION.match(question.get_name())
+    again = wait_for(lambda: task_numbers(PRIME_PAGE, question.get_name())
                      and yes.get_description() == question.get_name()
                      and no.get_description() == question.get_name()
                      and question.get_name())
@@ -364,13 +288,7 @@ def run(program, listing_path):
         try:
             session(process, listing_path)
         finally:
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process, TIMEOUT)
 
 
 def session(process, listing_path):
@@ -390,10 +308,10 @@ def session(process, listing_path):
     tabs = wait_for(lambda: tab_list(application))
     require(tabs is not None, "the row of tabs is on the bus")
     captions = [tab.get_name() for tab in children(tabs) if tab.get_role() == Atspi.Role.PAGE_TAB]
-    check(captions == TABS, f"the row of tabs reads {captions}")
+    check(captions == PAGES, f"the row of tabs reads {captions}")
 
     listings = []
-    for index, title in enumerate(TABS):
+    for index, title in enumerate(PAGES):
         if index > 0:
             open_next_page(application, title)
         page = wait_for(lambda: page_on_show(application))
@@ -410,7 +328,7 @@ def session(process, listing_path):
               and label_named(page, WRONG + "noch keine") is not None,
               f"{title}: both counters read 'noch keine' before the first answer")
 
-        if title in TASKS:
+        if title != PRIME_PAGE:
             counts = [0, 0]
             answer_on_entry_page(application, announcements, title, True, counts)
             if index == 0:

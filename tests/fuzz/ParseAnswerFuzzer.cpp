@@ -4,7 +4,7 @@
 
 #include "quintaro/ParseAnswer.h"
 
-#include "../engine/ReferenceReader.h"
+#include "ReferenceReader.h"
 
 #include <cstddef>
 #include <cstdint>

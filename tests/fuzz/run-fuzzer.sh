@@ -50,7 +50,7 @@ fi
 
 echo "Building with $("$compiler" --version | head -n 1)"
 "$compiler" "${flags[@]}" -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror \
-    -I"$root/engine/include" \
+    -I"$root/engine/include" -I"$root/tests/support" \
     "$root/engine/src/ParseAnswer.cpp" "$here/ParseAnswerFuzzer.cpp" \
     -o "$work/parse-answer-fuzzer"
 

@@ -10,6 +10,7 @@
 // the seed (from the clock unless given; it is printed, and a failure names it with the action
 // it broke at). tests/monkey/run-monkey.sh builds this with the sanitizers and runs it.
 
+#include "Pages.h"
 #include "ReferenceReader.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
@@ -55,53 +56,22 @@ struct LevelRange {
 
 struct PageFacts {
     TaskKind task;
-    const char* sheet;
-    const char* entry; // none on the prime page
-    const char* check; // "überprüfen"; none on the prime page
-    const char* reset; // "zurücksetzen"
-    const char* yes;   // prime page: "JA"
-    const char* no;    // prime page: "NEIN"
-    const char* result;
-    const char* upper; // right answers
-    const char* lower; // wrong answers
-    const char* first;
-    const char* second; // none on the pages with one number
-    std::vector<const char*> levels;
+    PageControls controls;
     std::vector<LevelRange> ranges;
 };
 
 const std::vector<LevelRange> kAddSubRanges{{0, 10}, {0, 20}, {0, 50}, {0, 100}, {0, 200}};
 const std::vector<LevelRange> kTimesTables{{1, 10}, {1, 20}};
 
-// clang-format off
 const std::array<PageFacts, 7> kPages{{
-    // task                  page         entry    check      reset      yes         no
-    //   result     upper      lower      first      second
-    {TaskKind::Sum,        "TabSheet1", "Edit1", "Button1",  "Button2",  nullptr,    nullptr,
-       "Label11", "Label3",  "Label5",  "Label7",  "Label9",
-       {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"},
-       kAddSubRanges},
-    {TaskKind::Difference, "TabSheet2", "Edit2", "Button4",  "Button3",  nullptr,    nullptr,
-       "Label22", "Label14", "Label16", "Label18", "Label20",
-       {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"},
-       kAddSubRanges},
-    {TaskKind::Product,    "TabSheet3", "Edit3", "Button6",  "Button5",  nullptr,    nullptr,
-       "Label33", "Label25", "Label27", "Label29", "Label31",
-       {"RadioButton11", "RadioButton12"}, kTimesTables},
-    {TaskKind::Quotient,   "TabSheet4", "Edit4", "Button8",  "Button7",  nullptr,    nullptr,
-       "Label44", "Label36", "Label38", "Label40", "Label42",
-       {"RadioButton13", "RadioButton14"}, kTimesTables},
-    {TaskKind::Root,       "TabSheet5", "Edit5", "Button10", "Button9",  nullptr,    nullptr,
-       "Label53", "Label47", "Label49", "Label51", nullptr,
-       {"RadioButton15", "RadioButton16"}, kTimesTables},
-    {TaskKind::Square,     "TabSheet6", "Edit6", "Button12", "Button11", nullptr,    nullptr,
-       "Label61", "Label57", "Label59", "Label63", nullptr,
-       {"RadioButton17", "RadioButton18"}, kTimesTables},
-    {TaskKind::Prime,      "TabSheet7", nullptr, nullptr,    "Button13", "Button14", "Button15",
-       "Label72", "Label68", "Label70", "Label71", nullptr,
-       {"RadioButton19", "RadioButton20"}, {{2, 50}, {50, 200}}},
+    {TaskKind::Sum, PageOf(quintaro::ExerciseKind::Add), kAddSubRanges},
+    {TaskKind::Difference, PageOf(quintaro::ExerciseKind::Sub), kAddSubRanges},
+    {TaskKind::Product, PageOf(quintaro::ExerciseKind::Mul), kTimesTables},
+    {TaskKind::Quotient, PageOf(quintaro::ExerciseKind::Div), kTimesTables},
+    {TaskKind::Root, PageOf(quintaro::ExerciseKind::Wurzel), kTimesTables},
+    {TaskKind::Square, PageOf(quintaro::ExerciseKind::Quad), kTimesTables},
+    {TaskKind::Prime, PageOf(quintaro::ExerciseKind::Prim), {{2, 50}, {50, 200}}},
 }};
-// clang-format on
 
 constexpr int kPageCount = static_cast<int>(kPages.size());
 const QColor kGreen(0, 128, 0);
@@ -175,20 +145,8 @@ struct WindowState {
 };
 
 // The controls of one page, found by name.
-struct Page {
+struct Page : PageWidgets {
     const PageFacts* facts = nullptr;
-    QWidget* sheet = nullptr;
-    TEdit* entry = nullptr;
-    TButton* check = nullptr;
-    TButton* reset = nullptr;
-    TButton* yes = nullptr;
-    TButton* no = nullptr;
-    TLabel* result = nullptr;
-    TLabel* upper = nullptr;
-    TLabel* lower = nullptr;
-    TLabel* first = nullptr;
-    TLabel* second = nullptr;
-    QList<TRadioButton*> levels;
     std::vector<QWidget*> controls;    // buttons, level buttons, the entry field
     std::vector<QWidget*> decorations; // labels, frames, panels
 };
@@ -399,21 +357,8 @@ public:
         for (int p = 0; p < kPageCount; ++p) {
             const PageFacts& facts = kPages[static_cast<std::size_t>(p)];
             Page& page = pages_[static_cast<std::size_t>(p)];
+            static_cast<PageWidgets&>(page) = WidgetsOf(window, facts.controls);
             page.facts = &facts;
-            page.sheet = Find<QWidget>(window, facts.sheet);
-            page.entry = facts.entry ? Find<TEdit>(window, facts.entry) : nullptr;
-            page.check = facts.check ? Find<TButton>(window, facts.check) : nullptr;
-            page.reset = Find<TButton>(window, facts.reset);
-            page.yes = facts.yes ? Find<TButton>(window, facts.yes) : nullptr;
-            page.no = facts.no ? Find<TButton>(window, facts.no) : nullptr;
-            page.result = Find<TLabel>(window, facts.result);
-            page.upper = Find<TLabel>(window, facts.upper);
-            page.lower = Find<TLabel>(window, facts.lower);
-            page.first = Find<TLabel>(window, facts.first);
-            page.second = facts.second ? Find<TLabel>(window, facts.second) : nullptr;
-            for (const char* level : facts.levels) {
-                page.levels.append(Find<TRadioButton>(window, level));
-            }
         }
         // Every control of every page, by its name, sorted to the page it stands on.
         const auto collect = [&](const char* stem, int count) {
@@ -977,7 +922,7 @@ private:
         using Event = Expectation::Event;
         for (int p = 0; p < kPageCount; ++p) {
             const Page& page = At(p);
-            const QString name = QString::fromLatin1(page.facts->sheet);
+            const QString name = page.facts->controls.sheet;
             const PageState& b = before.pages[static_cast<std::size_t>(p)];
             const PageState& a = after.pages[static_cast<std::size_t>(p)];
             const bool here = p == e.page;
@@ -1134,7 +1079,7 @@ private:
         for (int p = 0; p < kPageCount; ++p) {
             const Page& page = At(p);
             const PageFacts& facts = *page.facts;
-            const QString name = QString::fromLatin1(facts.sheet);
+            const QString name = facts.controls.sheet;
             const PageState& ps = s.pages[static_cast<std::size_t>(p)];
 
             for (const QString& counter : {ps.upper, ps.lower}) {
@@ -1189,7 +1134,7 @@ private:
         const LevelRange range = facts.ranges[static_cast<std::size_t>(ps.checked)];
         const std::optional<int> a = ShownNumber(ps.first);
         const std::optional<int> b = ShownNumber(ps.second);
-        const bool twoNumbers = facts.second != nullptr;
+        const bool twoNumbers = !facts.controls.second.isEmpty();
         if (!a || (twoNumbers && !b) || (!twoNumbers && !ps.second.isEmpty())) {
             return QStringLiteral("is not written as plain numbers");
         }

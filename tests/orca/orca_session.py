@@ -14,7 +14,6 @@ Usage: orca_session.py PROGRAM [TRANSCRIPT]
   PROGRAM     the quintaro executable
   TRANSCRIPT  optional file for the transcript: each action and what Orca said"""
 
-import math
 import os
 import re
 import subprocess
@@ -24,8 +23,11 @@ import time
 sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from atspi_bus import children, descendants, find_application, showing  # noqa: E402
 from checks import Stop, check, failures, require, summary  # noqa: E402
 from private_desktop import PrivateDesktop, StartError  # noqa: E402
+from x11session import stop  # noqa: E402
+from pages import PAGES, TASKS, answer, is_prime  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -39,20 +41,6 @@ QUIET = 1.2  # seconds without new speech after which Orca is done with a key
 # once Orca says more.
 KEY_ECHO = {"Tab", "Umschalt links", "Steuerung links", "Leerzeichen", "Enter"}
 
-PAGES = ["Addition", "Subtraktion", "Multiplikation", "Division", "Wurzeln",
-         "Quadratzahlen", "Primzahlen"]
-
-# How each page's task is said and worked out, from the numbers on show.
-TASKS = {
-    "Addition": ("{0} plus {1} ist gleich", lambda a, b: a + b),
-    "Subtraktion": ("{0} minus {1} ist gleich", lambda a, b: a - b),
-    "Multiplikation": ("{0} mal {1} ist gleich", lambda a, b: a * b),
-    "Division": ("{0} geteilt durch {1} ist gleich", lambda a, b: a // b),
-    "Wurzeln": ("Wurzel aus {0} ist gleich", math.isqrt),
-    "Quadratzahlen": ("{0} hoch 2 ist gleich", lambda a: a * a),
-    "Primzahlen": ("Ist diese Zahl eine Primzahl? {0}", None),
-}
-
 # Never to be heard: a container's role on the way into a page, punctuation read out as a
 # word at Orca's default level, signs read as signs, and words in capitals that speech may
 # spell ("JA", "RICHTIG").
@@ -62,54 +50,13 @@ NEVER = [re.compile(pattern) for pattern in (
 transcript = []
 
 
-
-
-
-def is_prime(number):
-    return number >= 2 and all(number % d for d in range(2, math.isqrt(number) + 1))
-
-
 # ---- what is on the screen, through the accessibility bus -----------------------------------
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def children(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if showing(child):
-            yield child
-            yield from descendants(child)
-
 
 class Screen:
     """Reads the task on show from the task labels, whose names are their texts."""
 
     def __init__(self, timeout):
-        deadline = time.monotonic() + timeout
-        self.application = None
-        while self.application is None and time.monotonic() < deadline:
-            pump()
-            desktop = Atspi.get_desktop(0)
-            for index in range(desktop.get_child_count()):
-                application = desktop.get_child_at_index(index)
-                if application is not None and application.get_name() in ("Quintaro",
-                                                                          "quintaro"):
-                    self.application = application
-            time.sleep(0.2)
+        self.application = find_application(timeout=timeout)
         require(self.application is not None, "the program is on the accessibility bus")
         try:
             self.application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
@@ -143,8 +90,7 @@ class Screen:
         return spoken.format(*self.numbers(title))
 
     def answer(self, title):
-        _, solve = TASKS[title]
-        return solve(*self.numbers(title))
+        return answer(title, self.numbers(title))
 
 
 # ---- the keyboard and what Orca says --------------------------------------------------------
@@ -365,13 +311,7 @@ def session(desktop, program):
     try:
         run_session(desktop, process)
     finally:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop(process, TIMEOUT)
 
 
 def run_session(desktop, process):

@@ -7,6 +7,7 @@
 // Accessibility is switched on before the first window is made, as it is when a screen
 // reader runs while the program starts; every accessibility event is recorded.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -42,8 +43,14 @@ const QString kPrimeQuestion = QStringLiteral("Ist diese Zahl eine Primzahl? ");
 // In the table of controls: "the task of the page, as one sentence".
 const QString kTask = QStringLiteral("<Aufgabe>");
 
-const QStringList kTabs{"Addition", "Subtraktion",   "Multiplikation", "Division",
-                        "Wurzeln",  "Quadratzahlen", "Primzahlen"};
+// The captions of the row of tabs, first to last.
+QStringList Tabs() {
+    QStringList captions;
+    for (const PageControls& page : Pages()) {
+        captions << page.caption;
+    }
+    return captions;
+}
 
 // ---- the accessibility events the window sends --------------------------------------------
 
@@ -161,73 +168,59 @@ QObject* PageOf(QObject* object) {
 
 // ---- the pages' tasks, read from the labels as a child reads them --------------------------
 
-enum class Sum { Add, Sub, Mul, Div, Root, Square };
-
-struct TaskPage {
-    int tab;
-    Sum sum;
-    const char* first;
-    const char* second; // null on one-number pages
-};
-
-const TaskPage kTaskPages[] = {
-    {0, Sum::Add, "Label7", "Label9"},   {1, Sum::Sub, "Label18", "Label20"},
-    {2, Sum::Mul, "Label29", "Label31"}, {3, Sum::Div, "Label40", "Label42"},
-    {4, Sum::Root, "Label51", nullptr},  {5, Sum::Square, "Label63", nullptr},
-};
-
-int Number(const TForm1& window, const char* label) {
+int Number(const TForm1& window, const QString& label) {
     bool ok = false;
     const int value = Find<TLabel>(window, label)->text().toInt(&ok);
     if (!ok) {
-        qFatal("%s shows no number", label);
+        qFatal("%s shows no number", qPrintable(label));
     }
     return value;
 }
 
 // The task of a page as one sentence, built from what its labels show.
 QString ShownTask(const TForm1& window, int tab) {
-    if (tab == 6) {
-        return kPrimeQuestion + Find<TLabel>(window, "Label71")->text();
-    }
-    const TaskPage& page = kTaskPages[tab];
+    const PageControls& page = Pages().at(static_cast<std::size_t>(tab));
     const QString a = Find<TLabel>(window, page.first)->text();
-    const QString b = page.second != nullptr ? Find<TLabel>(window, page.second)->text() : "";
-    switch (page.sum) {
-    case Sum::Add:
+    const QString b = page.second.isEmpty() ? QString() : Find<TLabel>(window, page.second)->text();
+    switch (page.kind) {
+    case quintaro::ExerciseKind::Add:
         return QStringLiteral("%1 plus %2 ist gleich").arg(a, b);
-    case Sum::Sub:
+    case quintaro::ExerciseKind::Sub:
         return QStringLiteral("%1 minus %2 ist gleich").arg(a, b);
-    case Sum::Mul:
+    case quintaro::ExerciseKind::Mul:
         return QStringLiteral("%1 mal %2 ist gleich").arg(a, b);
-    case Sum::Div:
+    case quintaro::ExerciseKind::Div:
         return QStringLiteral("%1 geteilt durch %2 ist gleich").arg(a, b);
-    case Sum::Root:
+    case quintaro::ExerciseKind::Wurzel:
         return QStringLiteral("Wurzel aus %1 ist gleich").arg(a);
-    case Sum::Square:
+    case quintaro::ExerciseKind::Quad:
         return QStringLiteral("%1 hoch 2 ist gleich").arg(a);
+    case quintaro::ExerciseKind::Prim:
+        return kPrimeQuestion + a;
     }
     return {};
 }
 
 // The right answer to the task on show, worked out from the labels.
 int RightAnswer(const TForm1& window, int tab) {
-    const TaskPage& page = kTaskPages[tab];
+    const PageControls& page = Pages().at(static_cast<std::size_t>(tab));
     const int a = Number(window, page.first);
-    const int b = page.second != nullptr ? Number(window, page.second) : 0;
-    switch (page.sum) {
-    case Sum::Add:
+    const int b = page.second.isEmpty() ? 0 : Number(window, page.second);
+    switch (page.kind) {
+    case quintaro::ExerciseKind::Add:
         return a + b;
-    case Sum::Sub:
+    case quintaro::ExerciseKind::Sub:
         return a - b;
-    case Sum::Mul:
+    case quintaro::ExerciseKind::Mul:
         return a * b;
-    case Sum::Div:
+    case quintaro::ExerciseKind::Div:
         return a / b;
-    case Sum::Root:
+    case quintaro::ExerciseKind::Wurzel:
         return static_cast<int>(std::lround(std::sqrt(static_cast<double>(a))));
-    case Sum::Square:
+    case quintaro::ExerciseKind::Quad:
         return a * a;
+    case quintaro::ExerciseKind::Prim:
+        break; // answered with JA or NEIN
     }
     return 0;
 }
@@ -278,96 +271,55 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
 
+        const QStringList tabs = Tabs();
         int tab = 0;
-        const auto row = [&](const char* control, QAccessible::Role role, const QString& name,
+        const auto row = [&](const QString& control, QAccessible::Role role, const QString& name,
                              const QString& description = QString()) {
-            QTest::addRow("%s %s %s", qPrintable(kTabs[tab]), control, qPrintable(name))
-                << QString::fromLatin1(control) << tab << static_cast<int>(role) << name
-                << description;
+            QTest::addRow("%s %s %s", qPrintable(tabs[tab]), qPrintable(control), qPrintable(name))
+                << control << tab << static_cast<int>(role) << name << description;
         };
-        const auto label = [&](const char* control, const QString& name) {
+        const auto label = [&](const QString& control, const QString& name) {
             row(control, QAccessible::StaticText, name);
         };
-        const auto level = [&](const char* control, const QString& name) {
-            row(control, QAccessible::RadioButton, name, kLevelFrame);
+        // How the level buttons and the operator of each page are read.
+        const QStringList levels[] = {
+            {"0 bis 10", "0 bis 20", "0 bis 50", "0 bis 100", "ab 100"},
+            {"0 bis 10", "0 bis 20", "0 bis 50", "0 bis 100", "ab 100"},
+            {"kleines Einmaleins", "großes Einmaleins"},
+            {"kleines Einmaleins", "großes Einmaleins"},
+            {"kleines Einmaleins", "großes Einmaleins"},
+            {"kleines Einmaleins", "großes Einmaleins"},
+            {"Primzahlen bis 50", "Primzahlen ab 50"},
         };
-        // The summary panel: its heading, both counters read with their captions, the reset
-        // button.
-        const auto summary = [&](const char* panel, const char* heading, const char* upper,
-                                 const char* lower, const char* reset) {
-            row(panel, QAccessible::Grouping, "Zusammenfassung");
-            label(heading, "Zusammenfassung");
-            label(upper, kRightPrefix + "noch keine");
-            label(lower, kWrongPrefix + "noch keine");
-            row(reset, QAccessible::Button, "zurücksetzen");
-        };
-        const auto entryPage = [&](const char* sheet, const char* frame, const char* heading,
-                                   const char* equals, const char* entry, const char* check) {
-            row(sheet, QAccessible::Client, kTabs[tab]);
-            row(frame, QAccessible::Grouping, kLevelFrame);
-            label(heading, "Deine Aufgabe lautet");
-            label(equals, "ist gleich");
-            row(entry, QAccessible::EditableText, kAnswer, kTask);
-            row(check, QAccessible::Button, "überprüfen");
-        };
+        const QString signs[] = {"plus", "minus", "mal", "geteilt durch", "Wurzel aus", "hoch 2"};
 
-        tab = 0;
-        entryPage("TabSheet1", "RadioGroup1", "Label6", "Label10", "Edit1", "Button1");
-        label("Label8", "plus");
-        level("RadioButton1", "0 bis 10");
-        level("RadioButton2", "0 bis 20");
-        level("RadioButton3", "0 bis 50");
-        level("RadioButton4", "0 bis 100");
-        level("RadioButton5", "ab 100");
-        summary("Panel1", "Label1", "Label3", "Label5", "Button2");
-
-        tab = 1;
-        entryPage("TabSheet2", "RadioGroup2", "Label17", "Label21", "Edit2", "Button4");
-        label("Label19", "minus");
-        level("RadioButton6", "0 bis 10");
-        level("RadioButton7", "0 bis 20");
-        level("RadioButton8", "0 bis 50");
-        level("RadioButton9", "0 bis 100");
-        level("RadioButton10", "ab 100");
-        summary("Panel2", "Label12", "Label14", "Label16", "Button3");
-
-        tab = 2;
-        entryPage("TabSheet3", "RadioGroup3", "Label28", "Label32", "Edit3", "Button6");
-        label("Label30", "mal");
-        level("RadioButton11", "kleines Einmaleins");
-        level("RadioButton12", "großes Einmaleins");
-        summary("Panel3", "Label23", "Label25", "Label27", "Button5");
-
-        tab = 3;
-        entryPage("TabSheet4", "RadioGroup4", "Label39", "Label43", "Edit4", "Button8");
-        label("Label41", "geteilt durch");
-        level("RadioButton13", "kleines Einmaleins");
-        level("RadioButton14", "großes Einmaleins");
-        summary("Panel4", "Label34", "Label36", "Label38", "Button7");
-
-        tab = 4;
-        entryPage("TabSheet5", "RadioGroup5", "Label50", "Label52", "Edit5", "Button10");
-        label("Label54", "Wurzel aus");
-        level("RadioButton15", "kleines Einmaleins");
-        level("RadioButton16", "großes Einmaleins");
-        summary("Panel5", "Label45", "Label47", "Label49", "Button9");
-
-        tab = 5;
-        entryPage("TabSheet6", "RadioGroup6", "Label60", "Label64", "Edit6", "Button12");
-        label("Label62", "hoch 2");
-        level("RadioButton17", "kleines Einmaleins");
-        level("RadioButton18", "großes Einmaleins");
-        summary("Panel6", "Label55", "Label57", "Label59", "Button11");
-
-        tab = 6;
-        row("TabSheet7", QAccessible::Client, "Primzahlen");
-        row("RadioGroup7", QAccessible::Grouping, kLevelFrame);
-        row("Label71", QAccessible::StaticText, kTask);
-        row("Button14", QAccessible::Button, "Ja", kTask); // "JA" may be spelled
-        row("Button15", QAccessible::Button, "Nein", kTask);
-        level("RadioButton19", "Primzahlen bis 50");
-        level("RadioButton20", "Primzahlen ab 50");
-        summary("Panel7", "Label66", "Label68", "Label70", "Button13");
+        for (const PageControls& page : Pages()) {
+            tab = page.index;
+            row(page.sheet, QAccessible::Client, tabs[tab]);
+            row(page.frame, QAccessible::Grouping, kLevelFrame);
+            QCOMPARE(page.levels.size(), levels[tab].size());
+            for (qsizetype level = 0; level < page.levels.size(); ++level) {
+                row(page.levels[level], QAccessible::RadioButton, levels[tab][level], kLevelFrame);
+            }
+            // The summary panel: its heading, both counters read with their captions, the
+            // reset button.
+            row(page.panel, QAccessible::Grouping, "Zusammenfassung");
+            label(page.panelHeading, "Zusammenfassung");
+            label(page.upper, kRightPrefix + "noch keine");
+            label(page.lower, kWrongPrefix + "noch keine");
+            row(page.reset, QAccessible::Button, "zurücksetzen");
+            if (page.IsPrime()) {
+                row(page.first, QAccessible::StaticText, kTask);
+                row(page.yes, QAccessible::Button, "Ja", kTask); // "JA" may be spelled
+                row(page.no, QAccessible::Button, "Nein", kTask);
+                continue;
+            }
+            label(page.heading, "Deine Aufgabe lautet");
+            label(page.sign, signs[tab]);
+            label(page.equals, "ist gleich");
+            row(page.entry, QAccessible::EditableText, kAnswer, kTask);
+            row(page.check, QAccessible::Button, "überprüfen");
+        }
     }
 
     void everyControlHasItsNameAndRole() {
@@ -384,16 +336,15 @@ private Q_SLOTS:
         QCOMPARE(NameOf(widget), name == kTask ? task : name);
         QCOMPARE(DescriptionOf(widget), description == kTask ? task : description);
         // A screen reader finds the control on its own page.
-        QCOMPARE(PageOf(widget),
-                 Find<TTabSheet>(*window, QStringLiteral("TabSheet%1").arg(tab + 1)));
+        QCOMPARE(PageOf(widget), Find<TTabSheet>(*window, Pages().at(std::size_t(tab)).sheet));
     }
 
     // The numbers of the tasks are read as they are shown.
     void taskNumbersAreReadAsShown() {
         auto window = ShowWindow();
-        for (const TaskPage& page : kTaskPages) {
-            for (const char* name : {page.first, page.second}) {
-                if (name == nullptr) {
+        for (const PageControls& page : AnswerPages()) {
+            for (const QString& name : {page.first, page.second}) {
+                if (name.isEmpty()) {
                     continue;
                 }
                 TLabel* label = Find<TLabel>(*window, name);
@@ -409,25 +360,20 @@ private Q_SLOTS:
         const QString summary = QStringLiteral("Zusammenfassung");
         // The captions beside the counters are read with them, not once more on their own.
         const QStringList tally{summary, kRightPrefix + "noch keine", kWrongPrefix + "noch keine"};
-        QTest::newRow("Addition") << "TabSheet1"
-                                  << QStringList{"Deine Aufgabe lautet", "#", "plus", "#",
-                                                 "ist gleich"};
-        QTest::newRow("Subtraktion")
-            << "TabSheet2" << QStringList{"Deine Aufgabe lautet", "#", "minus", "#", "ist gleich"};
-        QTest::newRow("Multiplikation")
-            << "TabSheet3" << QStringList{"Deine Aufgabe lautet", "#", "mal", "#", "ist gleich"};
-        QTest::newRow("Division") << "TabSheet4"
-                                  << QStringList{"Deine Aufgabe lautet", "#", "geteilt durch", "#",
-                                                 "ist gleich"};
-        QTest::newRow("Wurzeln") << "TabSheet5"
-                                 << QStringList{"Deine Aufgabe lautet", "Wurzel aus", "#",
-                                                "ist gleich"};
-        QTest::newRow("Quadratzahlen")
-            << "TabSheet6" << QStringList{"Deine Aufgabe lautet", "#", "hoch 2", "ist gleich"};
-        QTest::newRow("Primzahlen") << "TabSheet7" << QStringList{kPrimeQuestion + "#"};
-        for (int panel = 1; panel <= 7; ++panel) {
-            QTest::addRow("Zusammenfassung on %s", qPrintable(kTabs[panel - 1]))
-                << QStringLiteral("Panel%1").arg(panel) << tally;
+        const QStringList read[] = {
+            {"Deine Aufgabe lautet", "#", "plus", "#", "ist gleich"},
+            {"Deine Aufgabe lautet", "#", "minus", "#", "ist gleich"},
+            {"Deine Aufgabe lautet", "#", "mal", "#", "ist gleich"},
+            {"Deine Aufgabe lautet", "#", "geteilt durch", "#", "ist gleich"},
+            {"Deine Aufgabe lautet", "Wurzel aus", "#", "ist gleich"},
+            {"Deine Aufgabe lautet", "#", "hoch 2", "ist gleich"},
+            {kPrimeQuestion + "#"},
+        };
+        for (const PageControls& page : Pages()) {
+            QTest::newRow(qPrintable(page.caption)) << page.sheet << read[page.index];
+        }
+        for (const PageControls& page : Pages()) {
+            QTest::addRow("Zusammenfassung on %s", qPrintable(page.caption)) << page.panel << tally;
         }
     }
 
@@ -455,9 +401,8 @@ private Q_SLOTS:
 
     void verdictsAreHiddenLabels_data() {
         QTest::addColumn<QString>("result");
-        for (const char* name :
-             {"Label11", "Label22", "Label33", "Label44", "Label53", "Label61", "Label72"}) {
-            QTest::newRow(name) << name;
+        for (const PageControls& page : Pages()) {
+            QTest::newRow(qPrintable(page.result)) << page.result;
         }
     }
 
@@ -477,12 +422,13 @@ private Q_SLOTS:
         QTabBar* row = window->PageControl1()->TabRow();
         QAccessibleInterface* tabs = Accessible(row);
         QCOMPARE(tabs->role(), QAccessible::PageTabList);
-        for (int tab = 0; tab < kTabs.size(); ++tab) {
+        const QStringList captions = Tabs();
+        for (int tab = 0; tab < captions.size(); ++tab) {
             if (tab > 0) {
                 Events().clear();
                 PressKey(Qt::Key_Right); // the keyboard moves from page to page
                 // The page's name and its task are announced.
-                CheckAnnounced({kTabs[tab] + ".", ShownTask(*window, tab)});
+                CheckAnnounced({captions[tab] + ".", ShownTask(*window, tab)});
                 if (QTest::currentTestFailed()) {
                     return;
                 }
@@ -506,8 +452,8 @@ private Q_SLOTS:
                     QVERIFY2(child->state().invisible, qPrintable(child->text(QAccessible::Name)));
                 }
             }
-            QCOMPARE(pageTabs, kTabs);
-            QCOMPARE(focused, QStringList{kTabs[tab]});
+            QCOMPARE(pageTabs, captions);
+            QCOMPARE(focused, QStringList{captions[tab]});
         }
     }
 
@@ -521,42 +467,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wrong");
         QTest::addColumn<QString>("level"); // a level that is not checked at start
         QTest::addColumn<QString>("reset");
-        QTest::newRow("Addition") << 0 << "Edit1"
-                                  << "Label11"
-                                  << "Label3"
-                                  << "Label5"
-                                  << "RadioButton3"
-                                  << "Button2";
-        QTest::newRow("Subtraktion") << 1 << "Edit2"
-                                     << "Label22"
-                                     << "Label14"
-                                     << "Label16"
-                                     << "RadioButton7"
-                                     << "Button3";
-        QTest::newRow("Multiplikation") << 2 << "Edit3"
-                                        << "Label33"
-                                        << "Label25"
-                                        << "Label27"
-                                        << "RadioButton12"
-                                        << "Button5";
-        QTest::newRow("Division") << 3 << "Edit4"
-                                  << "Label44"
-                                  << "Label36"
-                                  << "Label38"
-                                  << "RadioButton14"
-                                  << "Button7";
-        QTest::newRow("Wurzeln") << 4 << "Edit5"
-                                 << "Label53"
-                                 << "Label47"
-                                 << "Label49"
-                                 << "RadioButton16"
-                                 << "Button9";
-        QTest::newRow("Quadratzahlen") << 5 << "Edit6"
-                                       << "Label61"
-                                       << "Label57"
-                                       << "Label59"
-                                       << "RadioButton18"
-                                       << "Button11";
+        for (const PageControls& page : AnswerPages()) {
+            QTest::newRow(qPrintable(page.caption))
+                << page.index << page.entry << page.result << page.upper << page.lower
+                << page.levels[1] << page.reset;
+        }
     }
 
     void namesFollowAnswersLevelsAndReset() {
@@ -646,13 +561,14 @@ private Q_SLOTS:
 
     void primeQuestionFollowsTheNumber() {
         auto window = ShowWindow();
-        TLabel* number = Find<TLabel>(*window, "Label71");
-        TLabel* verdict = Find<TLabel>(*window, "Label72");
-        TLabel* upper = Find<TLabel>(*window, "Label68");
-        TLabel* lower = Find<TLabel>(*window, "Label70");
-        TButton* yes = Find<TButton>(*window, "Button14");
-        TButton* no = Find<TButton>(*window, "Button15");
-        ClickTab(*window, 6);
+        const PageControls& page = PageOf(quintaro::ExerciseKind::Prim);
+        TLabel* number = Find<TLabel>(*window, page.first);
+        TLabel* verdict = Find<TLabel>(*window, page.result);
+        TLabel* upper = Find<TLabel>(*window, page.upper);
+        TLabel* lower = Find<TLabel>(*window, page.lower);
+        TButton* yes = Find<TButton>(*window, page.yes);
+        TButton* no = Find<TButton>(*window, page.no);
+        ClickTab(*window, page.index);
 
         const auto readsTheQuestion = [&] {
             const QString question = kPrimeQuestion + number->text();
@@ -692,7 +608,7 @@ private Q_SLOTS:
         }
 
         Events().clear();
-        QTest::mouseClick(Find<TRadioButton>(*window, "RadioButton20"), Qt::LeftButton);
+        QTest::mouseClick(Find<TRadioButton>(*window, page.levels[1]), Qt::LeftButton);
         readsTheQuestion();
         CheckAnnounced(
             {"Primzahlen ab 50 gewählt.", "Neue Zahl.", kPrimeQuestion + number->text()});
@@ -701,7 +617,7 @@ private Q_SLOTS:
         }
 
         Events().clear();
-        QTest::mouseClick(Find<TButton>(*window, "Button13"), Qt::LeftButton);
+        QTest::mouseClick(Find<TButton>(*window, page.reset), Qt::LeftButton);
         QCOMPARE(NameOf(upper), kRightPrefix + "noch keine");
         QCOMPARE(NameOf(lower), kWrongPrefix + "noch keine");
         CheckAnnounced({"Zurückgesetzt.", Tally("noch keine", "noch keine"), "Die Zahl bleibt.",
@@ -712,12 +628,13 @@ private Q_SLOTS:
     // name, not only able to find it.
     void primeQuestionIsRenamedWhenTheNumberChanges() {
         auto window = ShowWindow();
-        TLabel* number = Find<TLabel>(*window, "Label71");
-        ClickTab(*window, 6);
+        const PageControls& page = PageOf(quintaro::ExerciseKind::Prim);
+        TLabel* number = Find<TLabel>(*window, page.first);
+        ClickTab(*window, page.index);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const QString before = number->text();
             Events().clear();
-            const char* answer = quintaro::IsPrime(before.toInt()) ? "Button14" : "Button15";
+            const QString& answer = quintaro::IsPrime(before.toInt()) ? page.yes : page.no;
             QTest::mouseClick(Find<TButton>(*window, answer), Qt::LeftButton);
             if (number->text() != before) {
                 QVERIFY(NamesSent(number, QAccessible::NameChanged)
@@ -732,8 +649,8 @@ private Q_SLOTS:
 
     void focusIsVisibleOnEveryStop_data() {
         QTest::addColumn<int>("tab");
-        for (int tab = 0; tab < kTabs.size(); ++tab) {
-            QTest::newRow(qPrintable(kTabs[tab])) << tab;
+        for (const PageControls& page : Pages()) {
+            QTest::newRow(qPrintable(page.caption)) << page.index;
         }
     }
 
@@ -750,7 +667,7 @@ private Q_SLOTS:
         }
         QCOMPARE(window->PageControl1()->currentIndex(), tab);
         QVERIFY(row->hasFocus());
-        auto* page = Find<TTabSheet>(*window, QStringLiteral("TabSheet%1").arg(tab + 1));
+        auto* page = Find<TTabSheet>(*window, Pages().at(std::size_t(tab)).sheet);
 
         // What the keyboard can reach on this page, and how each looks without the focus.
         QList<QWidget*> stops;

@@ -3,6 +3,7 @@
 // buttons that no stray Enter presses, and how buttons paint. The verdict timer has tests of
 // its own, against the clock.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -89,23 +90,19 @@ void TypeInto(TForm1& window, const QString& entry, const QString& text) {
 // entry field checked, or on the prime page the answer that does not fit the number.
 void ShowWrongVerdict(TForm1& window, int tab) {
     ClickTab(window, tab);
-    static const char* const kCheckButtons[] = {"Button1", "Button4",  "Button6",
-                                                "Button8", "Button10", "Button12"};
-    if (tab < 6) {
-        Click(Find<TButton>(window, kCheckButtons[tab]));
+    const PageControls& page = PageAt(tab);
+    if (!page.IsPrime()) {
+        Click(Find<TButton>(window, page.check));
         return;
     }
-    const int number = Find<TLabel>(window, "Label71")->text().toInt();
-    Click(Find<TButton>(window, quintaro::IsPrime(number) ? "Button15" : "Button14"));
+    const int number = Find<TLabel>(window, page.first)->text().toInt();
+    Click(Find<TButton>(window, quintaro::IsPrime(number) ? page.no : page.yes));
 }
-
-const QStringList kResultLabels{"Label11", "Label22", "Label33", "Label44",
-                                "Label53", "Label61", "Label72"};
 
 QStringList AllRadioButtons() {
     QStringList names;
-    for (int number = 1; number <= 20; ++number) {
-        names << QStringLiteral("RadioButton%1").arg(number);
+    for (const PageControls& page : Pages()) {
+        names << page.levels;
     }
     return names;
 }
@@ -219,37 +216,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("level"); // the level button to check first; "" keeps level 1
         QTest::addColumn<QStringList>("path");
         QTest::newRow("Addition, 0-10")
-            << 0 << "" << QStringList{"Button2", "Button1", "Edit1", "RadioButton1"};
+            << 0 << ""
+            << QStringList{PageAt(0).reset, PageAt(0).check, PageAt(0).entry, PageAt(0).levels[0]};
         QTest::newRow("Addition, 0-50: its button comes before the tally")
-            << 0 << "RadioButton3" << QStringList{"RadioButton3", "Button2", "Button1", "Edit1"};
+            << 0 << PageAt(0).levels[2]
+            << QStringList{PageAt(0).levels[2], PageAt(0).reset, PageAt(0).check, PageAt(0).entry};
         QTest::newRow("Addition, ab 100")
-            << 0 << "RadioButton5" << QStringList{"RadioButton5", "Button2", "Button1", "Edit1"};
+            << 0 << PageAt(0).levels[4]
+            << QStringList{PageAt(0).levels[4], PageAt(0).reset, PageAt(0).check, PageAt(0).entry};
         QTest::newRow("Subtraktion, 0-10")
-            << 1 << "" << QStringList{"RadioButton6", "Button3", "Edit2", "Button4"};
+            << 1 << ""
+            << QStringList{PageAt(1).levels[0], PageAt(1).reset, PageAt(1).entry, PageAt(1).check};
         QTest::newRow("Subtraktion, 0-100")
-            << 1 << "RadioButton9" << QStringList{"RadioButton9", "Button3", "Edit2", "Button4"};
+            << 1 << PageAt(1).levels[3]
+            << QStringList{PageAt(1).levels[3], PageAt(1).reset, PageAt(1).entry, PageAt(1).check};
         QTest::newRow("Multiplikation, kleines Einmaleins")
-            << 2 << "" << QStringList{"RadioButton11", "Button5", "Edit3", "Button6"};
+            << 2 << ""
+            << QStringList{PageAt(2).levels[0], PageAt(2).reset, PageAt(2).entry, PageAt(2).check};
         QTest::newRow("Multiplikation, großes Einmaleins")
-            << 2 << "RadioButton12" << QStringList{"RadioButton12", "Button5", "Edit3", "Button6"};
+            << 2 << PageAt(2).levels[1]
+            << QStringList{PageAt(2).levels[1], PageAt(2).reset, PageAt(2).entry, PageAt(2).check};
         QTest::newRow("Division, kleines Einmaleins")
-            << 3 << "" << QStringList{"RadioButton13", "Button7", "Edit4", "Button8"};
+            << 3 << ""
+            << QStringList{PageAt(3).levels[0], PageAt(3).reset, PageAt(3).entry, PageAt(3).check};
         QTest::newRow("Division, großes Einmaleins")
-            << 3 << "RadioButton14" << QStringList{"RadioButton14", "Button7", "Edit4", "Button8"};
+            << 3 << PageAt(3).levels[1]
+            << QStringList{PageAt(3).levels[1], PageAt(3).reset, PageAt(3).entry, PageAt(3).check};
         QTest::newRow("Wurzeln, kleines Einmaleins: the level comes last")
-            << 4 << "" << QStringList{"Button9", "Edit5", "Button10", "RadioButton15"};
+            << 4 << ""
+            << QStringList{PageAt(4).reset, PageAt(4).entry, PageAt(4).check, PageAt(4).levels[0]};
         QTest::newRow("Wurzeln, großes Einmaleins")
-            << 4 << "RadioButton16" << QStringList{"Button9", "Edit5", "Button10", "RadioButton16"};
+            << 4 << PageAt(4).levels[1]
+            << QStringList{PageAt(4).reset, PageAt(4).entry, PageAt(4).check, PageAt(4).levels[1]};
         QTest::newRow("Quadratzahlen, kleines Einmaleins")
-            << 5 << "" << QStringList{"RadioButton17", "Button11", "Edit6", "Button12"};
+            << 5 << ""
+            << QStringList{PageAt(5).levels[0], PageAt(5).reset, PageAt(5).entry, PageAt(5).check};
         QTest::newRow("Quadratzahlen, großes Einmaleins")
-            << 5 << "RadioButton18"
-            << QStringList{"RadioButton18", "Button11", "Edit6", "Button12"};
+            << 5 << PageAt(5).levels[1]
+            << QStringList{PageAt(5).levels[1], PageAt(5).reset, PageAt(5).entry, PageAt(5).check};
         QTest::newRow("Primzahlen, bis 50: the level comes last")
-            << 6 << "" << QStringList{"Button13", "Button14", "Button15", "RadioButton19"};
+            << 6 << ""
+            << QStringList{PageAt(6).reset, PageAt(6).yes, PageAt(6).no, PageAt(6).levels[0]};
         QTest::newRow("Primzahlen, ab 50")
-            << 6 << "RadioButton20"
-            << QStringList{"Button13", "Button14", "Button15", "RadioButton20"};
+            << 6 << PageAt(6).levels[1]
+            << QStringList{PageAt(6).reset, PageAt(6).yes, PageAt(6).no, PageAt(6).levels[1]};
     }
 
     void tabVisitsThePageInItsOrder() {
@@ -303,93 +313,66 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tasks");    // the task labels after it
         QTest::addColumn<QStringList>("shown");
 
-        const QStringList add{"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                              "RadioButton5"};
-        const QStringList sub{"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9",
-                              "RadioButton10"};
-        const QStringList addTask{"Label7", "Label9"};
-        const QStringList subTask{"Label18", "Label20"};
+        const QStringList add = PageAt(0).levels;
+        const QStringList sub = PageAt(1).levels;
+        const QStringList addTask{PageAt(0).first, PageAt(0).second};
+        const QStringList subTask{PageAt(1).first, PageAt(1).second};
 
         QTest::newRow("click 0-50 on Addition")
-            << 0 << add << "RadioButton1"
-            << "click"
-            << "RadioButton3" << QList<int>{17, 42} << QList<int>{51, 51} << addTask
-            << QStringList{"17", "42"};
+            << 0 << add << PageAt(0).levels[0] << "click" << PageAt(0).levels[2]
+            << QList<int>{17, 42} << QList<int>{51, 51} << addTask << QStringList{"17", "42"};
         QTest::newRow("click ab 100 on Subtraktion")
-            << 1 << sub << "RadioButton6"
-            << "click"
-            << "RadioButton10" << QList<int>{150, 20} << QList<int>{201, 151} << subTask
-            << QStringList{"150", "20"};
+            << 1 << sub << PageAt(1).levels[0] << "click" << PageAt(1).levels[4]
+            << QList<int>{150, 20} << QList<int>{201, 151} << subTask << QStringList{"150", "20"};
         QTest::newRow("click großes Einmaleins on Multiplikation")
-            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "RadioButton11"
-            << "click"
-            << "RadioButton12" << QList<int>{14, 19} << QList<int>{20, 20}
-            << QStringList{"Label29", "Label31"} << QStringList{"15", "20"};
+            << 2 << PageAt(2).levels << PageAt(2).levels[0] << "click" << PageAt(2).levels[1]
+            << QList<int>{14, 19} << QList<int>{20, 20}
+            << QStringList{PageAt(2).first, PageAt(2).second} << QStringList{"15", "20"};
         QTest::newRow("click großes Einmaleins on Division")
-            << 3 << QStringList{"RadioButton13", "RadioButton14"} << "RadioButton13"
-            << "click"
-            << "RadioButton14" << QList<int>{11, 12} << QList<int>{20, 20}
-            << QStringList{"Label40", "Label42"} << QStringList{"156", "12"};
+            << 3 << PageAt(3).levels << PageAt(3).levels[0] << "click" << PageAt(3).levels[1]
+            << QList<int>{11, 12} << QList<int>{20, 20}
+            << QStringList{PageAt(3).first, PageAt(3).second} << QStringList{"156", "12"};
         QTest::newRow("click großes Einmaleins on Wurzeln")
-            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15"
-            << "click"
-            << "RadioButton16" << QList<int>{19} << QList<int>{20} << QStringList{"Label51"}
+            << 4 << PageAt(4).levels << PageAt(4).levels[0] << "click" << PageAt(4).levels[1]
+            << QList<int>{19} << QList<int>{20} << QStringList{PageAt(4).first}
             << QStringList{"400"};
         QTest::newRow("click großes Einmaleins on Quadratzahlen")
-            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "RadioButton17"
-            << "click"
-            << "RadioButton18" << QList<int>{12} << QList<int>{20} << QStringList{"Label63"}
+            << 5 << PageAt(5).levels << PageAt(5).levels[0] << "click" << PageAt(5).levels[1]
+            << QList<int>{12} << QList<int>{20} << QStringList{PageAt(5).first}
             << QStringList{"13"};
         QTest::newRow("click Primzahlen ab 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19"
-            << "click"
-            << "RadioButton20" << QList<int>{101} << QList<int>{151} << QStringList{"Label71"}
+            << 6 << PageAt(6).levels << PageAt(6).levels[0] << "click" << PageAt(6).levels[1]
+            << QList<int>{101} << QList<int>{151} << QStringList{PageAt(6).first}
             << QStringList{"151"};
         QTest::newRow("code checks 0-100 on Addition")
-            << 0 << add << "RadioButton1"
-            << "code"
-            << "RadioButton4" << QList<int>{99, 100} << QList<int>{101, 101} << addTask
-            << QStringList{"99", "100"};
+            << 0 << add << PageAt(0).levels[0] << "code" << PageAt(0).levels[3]
+            << QList<int>{99, 100} << QList<int>{101, 101} << addTask << QStringList{"99", "100"};
         QTest::newRow("code checks 0-10 again on Addition")
-            << 0 << add << "RadioButton3"
-            << "code"
-            << "RadioButton1" << QList<int>{10, 1} << QList<int>{11, 11} << addTask
-            << QStringList{"10", "1"};
+            << 0 << add << PageAt(0).levels[2] << "code" << PageAt(0).levels[0] << QList<int>{10, 1}
+            << QList<int>{11, 11} << addTask << QStringList{"10", "1"};
         QTest::newRow("code checks Primzahlen ab 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton19"
-            << "code"
-            << "RadioButton20" << QList<int>{0} << QList<int>{151} << QStringList{"Label71"}
+            << 6 << PageAt(6).levels << PageAt(6).levels[0] << "code" << PageAt(6).levels[1]
+            << QList<int>{0} << QList<int>{151} << QStringList{PageAt(6).first}
             << QStringList{"50"};
         QTest::newRow("Down from 0-10 to 0-20 on Addition")
-            << 0 << add << "RadioButton1"
-            << "Down"
-            << "RadioButton2" << QList<int>{20, 5} << QList<int>{21, 21} << addTask
-            << QStringList{"20", "5"};
+            << 0 << add << PageAt(0).levels[0] << "Down" << PageAt(0).levels[1] << QList<int>{20, 5}
+            << QList<int>{21, 21} << addTask << QStringList{"20", "5"};
         QTest::newRow("Right from 0-10 to 0-20 on Addition")
-            << 0 << add << "RadioButton1"
-            << "Right"
-            << "RadioButton2" << QList<int>{4, 19} << QList<int>{21, 21} << addTask
-            << QStringList{"4", "19"};
+            << 0 << add << PageAt(0).levels[0] << "Right" << PageAt(0).levels[1]
+            << QList<int>{4, 19} << QList<int>{21, 21} << addTask << QStringList{"4", "19"};
         QTest::newRow("Up from 0-50 to 0-20 on Addition")
-            << 0 << add << "RadioButton3"
-            << "Up"
-            << "RadioButton2" << QList<int>{12, 13} << QList<int>{21, 21} << addTask
-            << QStringList{"12", "13"};
+            << 0 << add << PageAt(0).levels[2] << "Up" << PageAt(0).levels[1] << QList<int>{12, 13}
+            << QList<int>{21, 21} << addTask << QStringList{"12", "13"};
         QTest::newRow("Left from 0-100 to 0-50 on Subtraktion")
-            << 1 << sub << "RadioButton9"
-            << "Left"
-            << "RadioButton8" << QList<int>{50, 0} << QList<int>{51, 51} << subTask
-            << QStringList{"50", "0"};
+            << 1 << sub << PageAt(1).levels[3] << "Left" << PageAt(1).levels[2] << QList<int>{50, 0}
+            << QList<int>{51, 51} << subTask << QStringList{"50", "0"};
         QTest::newRow("Down from kleines to großes Einmaleins on Wurzeln")
-            << 4 << QStringList{"RadioButton15", "RadioButton16"} << "RadioButton15"
-            << "Down"
-            << "RadioButton16" << QList<int>{9} << QList<int>{20} << QStringList{"Label51"}
+            << 4 << PageAt(4).levels << PageAt(4).levels[0] << "Down" << PageAt(4).levels[1]
+            << QList<int>{9} << QList<int>{20} << QStringList{PageAt(4).first}
             << QStringList{"100"};
         QTest::newRow("Up from Primzahlen ab 50 to bis 50")
-            << 6 << QStringList{"RadioButton19", "RadioButton20"} << "RadioButton20"
-            << "Up"
-            << "RadioButton19" << QList<int>{0} << QList<int>{49} << QStringList{"Label71"}
-            << QStringList{"2"};
+            << 6 << PageAt(6).levels << PageAt(6).levels[1] << "Up" << PageAt(6).levels[0]
+            << QList<int>{0} << QList<int>{49} << QStringList{PageAt(6).first} << QStringList{"2"};
     }
 
     void levelButtonTurnsChecked() {
@@ -423,7 +406,7 @@ private Q_SLOTS:
         auto window = ShowWindow(std::move(script));
         TRadioButton* startButton = Find<TRadioButton>(*window, start);
         TRadioButton* targetButton = Find<TRadioButton>(*window, target);
-        TLabel* result = Find<TLabel>(*window, kResultLabels[tab]);
+        TLabel* result = Find<TLabel>(*window, PageAt(tab).result);
 
         ClickTab(*window, tab);
         if (setUp) {
@@ -486,44 +469,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digits") << 0 << "Edit1"
-                                << "0123456789"
+        QTest::newRow("digits") << 0 << PageAt(0).entry << "0123456789"
                                 << "0123456789";
-        QTest::newRow("letters") << 0 << "Edit1"
-                                 << "abcXYZ"
+        QTest::newRow("letters") << 0 << PageAt(0).entry << "abcXYZ"
                                  << "";
-        QTest::newRow("minus sign") << 0 << "Edit1"
-                                    << "-"
+        QTest::newRow("minus sign") << 0 << PageAt(0).entry << "-"
                                     << "";
-        QTest::newRow("comma") << 0 << "Edit1"
-                               << ","
+        QTest::newRow("comma") << 0 << PageAt(0).entry << ","
                                << "";
-        QTest::newRow("point") << 0 << "Edit1"
-                               << "."
+        QTest::newRow("point") << 0 << PageAt(0).entry << "."
                                << "";
-        QTest::newRow("space") << 0 << "Edit1"
-                               << " "
+        QTest::newRow("space") << 0 << PageAt(0).entry << " "
                                << "";
-        QTest::newRow("umlaut, sharp s and plus") << 0 << "Edit1"
-                                                  << "äß+"
+        QTest::newRow("umlaut, sharp s and plus") << 0 << PageAt(0).entry << "äß+"
                                                   << "";
-        QTest::newRow("digits among others keep their order") << 0 << "Edit1"
-                                                              << "1a-2,3. 4"
+        QTest::newRow("digits among others keep their order") << 0 << PageAt(0).entry << "1a-2,3. 4"
                                                               << "1234";
-        QTest::newRow("Subtraktion") << 1 << "Edit2"
-                                     << "-7x8"
+        QTest::newRow("Subtraktion") << 1 << PageAt(1).entry << "-7x8"
                                      << "78";
-        QTest::newRow("Multiplikation") << 2 << "Edit3"
-                                        << "4*5"
+        QTest::newRow("Multiplikation") << 2 << PageAt(2).entry << "4*5"
                                         << "45";
-        QTest::newRow("Division") << 3 << "Edit4"
-                                  << "6:3"
+        QTest::newRow("Division") << 3 << PageAt(3).entry << "6:3"
                                   << "63";
-        QTest::newRow("Wurzeln") << 4 << "Edit5"
-                                 << "v9"
+        QTest::newRow("Wurzeln") << 4 << PageAt(4).entry << "v9"
                                  << "9";
-        QTest::newRow("Quadratzahlen") << 5 << "Edit6"
-                                       << "2^2"
+        QTest::newRow("Quadratzahlen") << 5 << PageAt(5).entry << "2^2"
                                        << "22";
     }
 
@@ -589,8 +559,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         auto window = ShowWindow();
-        TEdit* edit = Find<TEdit>(*window, "Edit1");
-        TypeInto(*window, "Edit1", "12");
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, "12");
         QCOMPARE(edit->text(), QStringLiteral("12"));
         if (commit) {
             QInputMethodEvent event;
@@ -606,8 +576,8 @@ private Q_SLOTS:
     // A refused character leaves the text as it was, the selection included.
     void refusedKeyKeepsTheSelection() {
         auto window = ShowWindow();
-        TEdit* edit = Find<TEdit>(*window, "Edit1");
-        TypeInto(*window, "Edit1", "12");
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, "12");
         Press(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(edit->selectedText(), QStringLiteral("12"));
         for (const QString& typed : {QStringLiteral("x"), QStringLiteral("\U0001F600")}) {
@@ -625,8 +595,8 @@ private Q_SLOTS:
 
     void editingKeysWork() {
         auto window = ShowWindow();
-        TEdit* edit = Find<TEdit>(*window, "Edit1");
-        TypeInto(*window, "Edit1", "12345");
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, "12345");
         Press(Qt::Key_Left);
         Press(Qt::Key_Left); // 123|45
         Press(Qt::Key_Backspace);
@@ -675,8 +645,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         auto window = ShowWindow();
-        TEdit* edit = Find<TEdit>(*window, "Edit1");
-        TypeInto(*window, "Edit1", typed);
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, typed);
         for (int step = 0; step < back; ++step) {
             Press(Qt::Key_Left);
         }
@@ -688,7 +658,7 @@ private Q_SLOTS:
 
     void textHasNoLengthLimit() {
         auto window = ShowWindow();
-        TEdit* edit = Find<TEdit>(*window, "Edit1");
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
         Click(edit);
         const QString digits(100000, QLatin1Char('7'));
         QApplication::clipboard()->setText(digits);
@@ -714,45 +684,27 @@ private Q_SLOTS:
 
         const int plain = Qt::NoModifier;
         const int keypad = Qt::KeypadModifier;
-        QTest::newRow("Return, wrong sum") << 0 << "Edit1"
-                                           << "999" << int(Qt::Key_Return) << plain << "Label11"
-                                           << "FALSCH GERECHNET!"
-                                           << "Label5"
-                                           << "Label3";
+        QTest::newRow("Return, wrong sum")
+            << 0 << PageAt(0).entry << "999" << int(Qt::Key_Return) << plain << PageAt(0).result
+            << "FALSCH GERECHNET!" << PageAt(0).lower << PageAt(0).upper;
         QTest::newRow("keypad Enter, right sum")
-            << 0 << "Edit1"
-            << "10" << int(Qt::Key_Enter) << keypad << "Label11"
-            << "RICHTIG GERECHNET!"
-            << "Label3"
-            << "Label5";
+            << 0 << PageAt(0).entry << "10" << int(Qt::Key_Enter) << keypad << PageAt(0).result
+            << "RICHTIG GERECHNET!" << PageAt(0).upper << PageAt(0).lower;
         QTest::newRow("Return on an empty field, Subtraktion")
-            << 1 << "Edit2"
-            << "" << int(Qt::Key_Return) << plain << "Label22"
-            << "FALSCH GERECHNET!"
-            << "Label16"
-            << "Label14";
+            << 1 << PageAt(1).entry << "" << int(Qt::Key_Return) << plain << PageAt(1).result
+            << "FALSCH GERECHNET!" << PageAt(1).lower << PageAt(1).upper;
         QTest::newRow("keypad Enter, right product")
-            << 2 << "Edit3"
-            << "18" << int(Qt::Key_Enter) << keypad << "Label33"
-            << "RICHTIG GERECHNET!"
-            << "Label25"
-            << "Label27";
-        QTest::newRow("Return, right quotient") << 3 << "Edit4"
-                                                << "9" << int(Qt::Key_Return) << plain << "Label44"
-                                                << "RICHTIG GERECHNET!"
-                                                << "Label36"
-                                                << "Label38";
+            << 2 << PageAt(2).entry << "18" << int(Qt::Key_Enter) << keypad << PageAt(2).result
+            << "RICHTIG GERECHNET!" << PageAt(2).upper << PageAt(2).lower;
+        QTest::newRow("Return, right quotient")
+            << 3 << PageAt(3).entry << "9" << int(Qt::Key_Return) << plain << PageAt(3).result
+            << "RICHTIG GERECHNET!" << PageAt(3).upper << PageAt(3).lower;
         QTest::newRow("keypad Enter, the square instead of its root")
-            << 4 << "Edit5"
-            << "25" << int(Qt::Key_Enter) << keypad << "Label53"
-            << "FALSCH GERECHNET!"
-            << "Label49"
-            << "Label47";
-        QTest::newRow("Return, right square") << 5 << "Edit6"
-                                              << "49" << int(Qt::Key_Return) << plain << "Label61"
-                                              << "RICHTIG GERECHNET!"
-                                              << "Label57"
-                                              << "Label59";
+            << 4 << PageAt(4).entry << "25" << int(Qt::Key_Enter) << keypad << PageAt(4).result
+            << "FALSCH GERECHNET!" << PageAt(4).lower << PageAt(4).upper;
+        QTest::newRow("Return, right square")
+            << 5 << PageAt(5).entry << "49" << int(Qt::Key_Return) << plain << PageAt(5).result
+            << "RICHTIG GERECHNET!" << PageAt(5).upper << PageAt(5).lower;
     }
 
     void enterChecksTheAnswer() {
@@ -775,8 +727,7 @@ private Q_SLOTS:
         QSignalSpy texts(edit, &QLineEdit::textChanged);
         const ClickCounter clicks(*window);
         EnterWatcher watcher;
-        Find<TTabSheet>(*window, QStringLiteral("TabSheet%1").arg(tab + 1))
-            ->installEventFilter(&watcher);
+        Find<TTabSheet>(*window, PageAt(tab).sheet)->installEventFilter(&watcher);
         window->installEventFilter(&watcher);
 
         QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -807,12 +758,10 @@ private Q_SLOTS:
 
         QTest::newRow("Ctrl+M, right sum") << int(Qt::Key_M) << "\r"
                                            << "10"
-                                           << "RICHTIG GERECHNET!"
-                                           << "Label3";
+                                           << "RICHTIG GERECHNET!" << PageAt(0).upper;
         QTest::newRow("Ctrl+M, wrong sum") << int(Qt::Key_M) << "\r"
                                            << "999"
-                                           << "FALSCH GERECHNET!"
-                                           << "Label5";
+                                           << "FALSCH GERECHNET!" << PageAt(0).lower;
         QTest::newRow("Ctrl+J, a line feed") << int(Qt::Key_J) << "\n"
                                              << "10"
                                              << ""
@@ -831,19 +780,18 @@ private Q_SLOTS:
         QFETCH(QString, counted);
 
         auto window = ShowScriptedWindow();
-        TEdit* edit = Find<TEdit>(*window, QStringLiteral("Edit1"));
-        TypeInto(*window, QStringLiteral("Edit1"), answer);
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, answer);
         QSignalSpy texts(edit, &QLineEdit::textChanged);
 
         QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text, Qt::ControlModifier);
 
-        const TLabel* result = Find<TLabel>(*window, QStringLiteral("Label11"));
+        const TLabel* result = Find<TLabel>(*window, PageAt(0).result);
         if (verdict.isEmpty()) {
             QVERIFY(!result->isVisible());
             QCOMPARE(edit->text(), answer);
-            for (const char* counter : {"Label3", "Label5"}) {
-                QCOMPARE(Find<TLabel>(*window, QLatin1String(counter))->text(),
-                         QStringLiteral("noch keine"));
+            for (const QString& counter : {PageAt(0).upper, PageAt(0).lower}) {
+                QCOMPARE(Find<TLabel>(*window, counter)->text(), QStringLiteral("noch keine"));
             }
             return;
         }
@@ -854,7 +802,7 @@ private Q_SLOTS:
         for (const QList<QVariant>& change : std::as_const(texts)) {
             QVERIFY(!change.at(0).toString().contains(u'\r'));
         }
-        QCOMPARE(FocusedName(*window), QStringLiteral("Edit1"));
+        QCOMPARE(FocusedName(*window), PageAt(0).entry);
     }
 
     // ---- Push buttons -------------------------------------------------------------------
@@ -881,32 +829,32 @@ private Q_SLOTS:
         const int enter = Qt::Key_Return;
         const int space = Qt::Key_Space;
         QTest::newRow("Enter presses zurücksetzen")
-            << 0 << "Button2" << enter << int(Qt::NoModifier) << QStringList{"Button2 x1"};
+            << 0 << PageAt(0).reset << enter << int(Qt::NoModifier) << QStringList{"Button2 x1"};
         QTest::newRow("keypad Enter presses überprüfen")
-            << 0 << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+            << 0 << PageAt(0).check << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
             << QStringList{"Button1 x1"};
         QTest::newRow("Space presses überprüfen")
-            << 0 << "Button1" << space << int(Qt::NoModifier) << QStringList{"Button1 x1"};
+            << 0 << PageAt(0).check << space << int(Qt::NoModifier) << QStringList{"Button1 x1"};
         QTest::newRow("Ctrl+Enter leaves überprüfen alone")
-            << 0 << "Button1" << enter << int(Qt::ControlModifier) << QStringList{};
+            << 0 << PageAt(0).check << enter << int(Qt::ControlModifier) << QStringList{};
         QTest::newRow("Shift+Enter leaves überprüfen alone")
-            << 0 << "Button1" << enter << int(Qt::ShiftModifier) << QStringList{};
+            << 0 << PageAt(0).check << enter << int(Qt::ShiftModifier) << QStringList{};
         QTest::newRow("Alt+Enter leaves überprüfen alone")
-            << 0 << "Button1" << enter << int(Qt::AltModifier) << QStringList{};
+            << 0 << PageAt(0).check << enter << int(Qt::AltModifier) << QStringList{};
         QTest::newRow("Enter presses überprüfen on Wurzeln")
-            << 4 << "Button10" << enter << int(Qt::NoModifier) << QStringList{"Button10 x1"};
+            << 4 << PageAt(4).check << enter << int(Qt::NoModifier) << QStringList{"Button10 x1"};
         QTest::newRow("Enter presses JA")
-            << 6 << "Button14" << enter << int(Qt::NoModifier) << QStringList{"Button14 x1"};
+            << 6 << PageAt(6).yes << enter << int(Qt::NoModifier) << QStringList{"Button14 x1"};
         QTest::newRow("Space presses NEIN")
-            << 6 << "Button15" << space << int(Qt::NoModifier) << QStringList{"Button15 x1"};
+            << 6 << PageAt(6).no << space << int(Qt::NoModifier) << QStringList{"Button15 x1"};
         QTest::newRow("Ctrl+Enter leaves JA alone")
-            << 6 << "Button14" << enter << int(Qt::ControlModifier) << QStringList{};
+            << 6 << PageAt(6).yes << enter << int(Qt::ControlModifier) << QStringList{};
         QTest::newRow("Enter on the row of tabs presses nothing")
             << 0 << "tabs" << enter << int(Qt::NoModifier) << QStringList{};
         QTest::newRow("Enter on a level button presses nothing")
-            << 0 << "RadioButton1" << enter << int(Qt::NoModifier) << QStringList{};
+            << 0 << PageAt(0).levels[0] << enter << int(Qt::NoModifier) << QStringList{};
         QTest::newRow("Enter on a level button of Primzahlen presses nothing")
-            << 6 << "RadioButton19" << enter << int(Qt::NoModifier) << QStringList{};
+            << 6 << PageAt(6).levels[0] << enter << int(Qt::NoModifier) << QStringList{};
     }
 
     void keysPressTheFocusedButton() {
@@ -938,23 +886,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("looksNew"); // the button looks different afterwards
 
-        QTest::newRow("level button clicked") << 0 << "RadioButton2"
-                                              << "click" << true;
-        QTest::newRow("level button held down by the mouse") << 1 << "RadioButton8"
-                                                             << "press" << true;
-        QTest::newRow("level button held down by Space") << 2 << "RadioButton11"
-                                                         << "Space" << true;
-        QTest::newRow("zurücksetzen clicked: down and up") << 0 << "Button2"
-                                                           << "click" << false;
-        QTest::newRow("überprüfen held down by the mouse") << 0 << "Button1"
-                                                           << "press" << true;
+        QTest::newRow("level button clicked") << 0 << PageAt(0).levels[1] << "click" << true;
+        QTest::newRow("level button held down by the mouse")
+            << 1 << PageAt(1).levels[2] << "press" << true;
+        QTest::newRow("level button held down by Space")
+            << 2 << PageAt(2).levels[0] << "Space" << true;
+        QTest::newRow("zurücksetzen clicked: down and up")
+            << 0 << PageAt(0).reset << "click" << false;
+        QTest::newRow("überprüfen held down by the mouse")
+            << 0 << PageAt(0).check << "press" << true;
         // Enter presses a push button through click(), which has never painted at once; the
         // row keeps it that way.
         QTest::newRow("Enter on überprüfen, which hands the focus to the entry field")
-            << 0 << "Button1"
-            << "Enter" << true;
-        QTest::newRow("JA held down by Space") << 6 << "Button14"
-                                               << "Space" << true;
+            << 0 << PageAt(0).check << "Enter" << true;
+        QTest::newRow("JA held down by Space") << 6 << PageAt(6).yes << "Space" << true;
     }
 
     void buttonsPaintOnceTheEventIsHandled() {
@@ -1001,7 +946,7 @@ private Q_SLOTS:
     // its new look as soon as the page allows painting again.
     void clickWhilePaintingIsHeldOffShowsAfterwards() {
         auto window = ShowScriptedWindow();
-        auto* button = Find<TRadioButton>(*window, "RadioButton4");
+        auto* button = Find<TRadioButton>(*window, PageAt(0).levels[3]);
         QWidget* page = button->parentWidget();
         QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
         const QImage before = OnScreen(*window, button);
@@ -1022,12 +967,12 @@ private Q_SLOTS:
     // A button whose own painting was switched off stays off through a click and a key press.
     void buttonWithPaintingSwitchedOffStaysOff() {
         auto window = ShowScriptedWindow();
-        for (const char* name : {"RadioButton2", "Button2"}) {
+        for (const QString& name : {PageAt(0).levels[1], PageAt(0).reset}) {
             auto* button = Find<QAbstractButton>(*window, name);
             button->setUpdatesEnabled(false);
             QTest::mouseClick(button, Qt::LeftButton);
             QTest::keyClick(button, Qt::Key_Space);
-            QVERIFY2(!button->updatesEnabled(), name);
+            QVERIFY2(!button->updatesEnabled(), qPrintable(name));
             button->setUpdatesEnabled(true);
         }
     }

@@ -7,6 +7,7 @@
 // is written down at 120 pixels per inch and mapped to the screen's resolution with this
 // file's own rounding rule.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -39,215 +41,141 @@ using namespace quintaro::testing;
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The layout at 120 pixels per inch.
+// The layout at 120 pixels per inch, as the design gives it: "Addition" with its summary
+// panel is the template, by part; every other page takes the template's values but where a
+// difference is named. Which control plays which part on which page is the shared page
+// description's.
 
-enum class Kind { PageControl, Page, Label, Frame, LevelButton, Panel, Button, Entry };
 enum class Face { Window, Heading, Green, Red, Task, Entry, Result };
 enum class Edge { None, Left, Right };
 
+struct Figure {
+    int left = 0, top = 0, width = 0, height = 0;
+    QString text; // "xxxx": a task label whose number start-up fills in
+    Face face = Face::Window;
+    Edge edge = Edge::None;
+};
+
+constexpr auto L = Edge::Left;
+constexpr auto R = Edge::Right;
+
+// clang-format off
+const std::map<QString, Figure> kTemplate{
+    {"page control", {12, 9, 826, 427, "", Face::Window, Edge::None}},
+    {"task heading", {20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L}},
+    {"first task label", {121, 280, 72, 45, "xxxx", Face::Task, L}},
+    {"operator label", {219, 280, 23, 45, "+", Face::Task, L}},
+    {"second task label", {251, 280, 72, 45, "xxxx", Face::Task, R}},
+    {"equals label", {366, 280, 23, 45, "=", Face::Task, L}},
+    {"result label", {398, 340, 143, 41, "ERGEBNIS", Face::Result, L}},
+    {"level frame", {4, 0, 270, 101, "Bitte wähle deinen Schwierigkeitsgrad!"}},
+    {"level 1", {20, 34, 54, 21, "0-10"}},
+    {"level 2", {20, 63, 54, 21, "0-20"}},
+    {"level 3", {110, 34, 54, 21, "0-50"}},
+    {"level 4", {110, 63, 72, 21, "0-100"}},
+    {"level 5", {190, 34, 85, 21, "ab 100"}},
+    {"summary panel", {283, 4, 525, 97, ""}},
+    {"check button", {570, 276, 151, 46, "überprüfen"}},
+    {"entry field", {398, 276, 150, 44, "", Face::Entry}},
+    {"panel heading", {220, 7, 133, 20, "Zusammenfassung", Face::Heading, L}},
+    {"upper counter caption", {14, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L}},
+    {"upper counter", {230, 29, 71, 20, "noch keine", Face::Green, L}},
+    {"lower counter caption", {14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L}},
+    {"lower counter", {230, 58, 71, 20, "noch keine", Face::Red, L}},
+    {"reset button", {410, 30, 94, 31, "zurücksetzen"}},
+};
+
+// The differences from the template, page by page; a level button or a task label in a
+// place of its own is given whole.
+using Change = std::function<void(Figure&)>;
+const Change kTimesTable1 = [](Figure& f) { f = {20, 34, 161, 21, "kleines Einmaleins"}; };
+const Change kTimesTable2 = [](Figure& f) { f = {20, 63, 161, 21, "großes Einmaleins"}; };
+const std::map<QString, Change> kDifferences{
+    // "Subtraktion"
+    {"Label19", [](Figure& f) { f.text = "-"; f.width = 13; }},
+    {"RadioButton10", [](Figure& f) { f.width = 71; }},
+    // "Multiplikation"
+    {"Label30", [](Figure& f) { f.text = "x"; f.width = 18; }},
+    {"RadioButton11", kTimesTable1},
+    {"RadioButton12", kTimesTable2},
+    {"Panel3", [](Figure& f) { f.left = 282; }},
+    // "Division"
+    {"Label40", [](Figure& f) { f.left = 119; f.top = 279; }},
+    {"Label41", [](Figure& f) { f.text = ":"; f.width = 9; }},
+    {"RadioButton13", kTimesTable1},
+    {"RadioButton14", kTimesTable2},
+    {"Panel4", [](Figure& f) { f.left = 282; }},
+    // "Wurzeln"
+    {"Label54", [](Figure& f) { f = {106, 279, 172, 45, "Wurzel aus", Face::Task, R}; }},
+    {"Label51", [](Figure& f) { f = {286, 279, 72, 45, "xxxx", Face::Task, R}; }},
+    {"Button10", [](Figure& f) { f.top = 274; }},
+    {"RadioButton15", kTimesTable1},
+    {"RadioButton16", kTimesTable2},
+    {"Panel5", [](Figure& f) { f.left = 279; }},
+    // "Quadratzahlen"
+    {"Label63", [](Figure& f) { f = {149, 279, 72, 45, "xxxx", Face::Task, R}; }},
+    {"Label62", [](Figure& f) { f = {250, 279, 104, 45, "hoch 2", Face::Task, R}; }},
+    {"Label64", [](Figure& f) { f.top = 279; }},
+    {"Button12", [](Figure& f) { f.top = 274; }},
+    {"RadioButton17", kTimesTable1},
+    {"RadioButton18", [](Figure& f) { f = {20, 63, 161, 19, "großes Einmaleins"}; }},
+    {"Panel6", [](Figure& f) { f.left = 279; }},
+    // "Primzahlen"
+    {"Label65", [](Figure& f) { f = {219, 169, 435, 45, "Ist diese Zahl eine Primzahl?", Face::Task, R}; }},
+    {"Label71", [](Figure& f) { f = {409, 222, 72, 45, "xxxx", Face::Task, R}; }},
+    {"Label72", [](Figure& f) { f.left = 368; f.top = 347; }},
+    {"Button14", [](Figure& f) { f = {219, 270, 121, 81, "JA"}; }},
+    {"Button15", [](Figure& f) { f = {533, 270, 121, 81, "NEIN"}; }},
+    {"RadioButton19", [](Figure& f) { f = {20, 34, 161, 21, "Primzahlen bis 50"}; }},
+    {"RadioButton20", [](Figure& f) { f = {20, 63, 161, 19, "Primzahlen ab 50"}; }},
+    {"Panel7", [](Figure& f) { f.left = 279; }},
+};
+// clang-format on
+
+// One control with its figures.
 struct Control {
-    const char* name;
+    QByteArray name;
     Kind kind;
-    const char* parent;
-    const char* role;
+    QByteArray parent;
+    QByteArray role;
     int left, top, width, height;
-    const char* text; // "xxxx": a task label whose number start-up fills in
+    QByteArray text;
     Face face;
     Edge edge;
     bool checked;
 };
 
-// clang-format off
-constexpr Control Lbl(const char* name, const char* parent, const char* role, int left, int top,
-                      int width, int height, const char* text, Face face, Edge edge) {
-    return {name, Kind::Label, parent, role, left, top, width, height, text, face, edge, false};
+const std::vector<Control>& Controls() {
+    static const std::vector<Control> controls = [] {
+        std::vector<Control> all;
+        for (const DescribedControl& described : DescribedControls()) {
+            Figure figure;
+            for (const PageControls& page : Pages()) {
+                if (described.kind == Kind::Page && page.sheet == described.name) {
+                    figure.text = page.caption;
+                }
+            }
+            if (const auto base = kTemplate.find(described.part); base != kTemplate.end()) {
+                figure = base->second;
+            }
+            // The upper counter caption stands at 14 on the first page only.
+            if (described.part == QLatin1String("upper counter caption") &&
+                described.page != QLatin1String("TabSheet1")) {
+                figure.left = 13;
+            }
+            if (const auto change = kDifferences.find(described.name);
+                change != kDifferences.end()) {
+                change->second(figure);
+            }
+            all.push_back({described.name.toUtf8(), described.kind, described.parent.toUtf8(),
+                           described.part.toUtf8(), figure.left, figure.top, figure.width,
+                           figure.height, figure.text.toUtf8(), figure.face, figure.edge,
+                           described.part == QLatin1String("level 1")});
+        }
+        return all;
+    }();
+    return controls;
 }
-constexpr Control Lvl(const char* name, const char* parent, const char* role, int left, int top,
-                      int width, int height, const char* text, bool checked) {
-    return {name, Kind::LevelButton, parent, role, left, top, width, height, text, Face::Window,
-            Edge::None, checked};
-}
-constexpr Control Btn(const char* name, const char* parent, const char* role, int left, int top,
-                      int width, int height, const char* text) {
-    return {name, Kind::Button, parent, role, left, top, width, height, text, Face::Window,
-            Edge::None, false};
-}
-constexpr Control Frm(const char* name, const char* parent, int left, int top, int width,
-                      int height) {
-    return {name, Kind::Frame, parent, "level frame", left, top, width, height,
-            "Bitte wähle deinen Schwierigkeitsgrad!", Face::Window, Edge::None, false};
-}
-constexpr Control Pnl(const char* name, const char* parent, int left, int top, int width,
-                      int height) {
-    return {name, Kind::Panel, parent, "summary panel", left, top, width, height, "",
-            Face::Window, Edge::None, false};
-}
-constexpr Control Ent(const char* name, const char* parent, int left, int top, int width,
-                      int height) {
-    return {name, Kind::Entry, parent, "entry field", left, top, width, height, "", Face::Entry,
-            Edge::None, false};
-}
-constexpr Control Pge(const char* name, const char* caption) {
-    return {name, Kind::Page, "PageControl1", "page", 0, 0, 0, 0, caption, Face::Window,
-            Edge::None, false};
-}
-
-constexpr auto L = Edge::Left;
-constexpr auto R = Edge::Right;
-
-const Control kControls[] = {
-    {"PageControl1", Kind::PageControl, "Form1", "page control", 12, 9, 826, 427, "",
-     Face::Window, Edge::None, false},
-    Pge("TabSheet1", "Addition"),
-    Pge("TabSheet2", "Subtraktion"),
-    Pge("TabSheet3", "Multiplikation"),
-    Pge("TabSheet4", "Division"),
-    Pge("TabSheet5", "Wurzeln"),
-    Pge("TabSheet6", "Quadratzahlen"),
-    Pge("TabSheet7", "Primzahlen"),
-
-    // Addition
-    Lbl("Label6", "TabSheet1", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label7", "TabSheet1", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
-    Lbl("Label8", "TabSheet1", "operator label", 219, 280, 23, 45, "+", Face::Task, L),
-    Lbl("Label9", "TabSheet1", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label10", "TabSheet1", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
-    Lbl("Label11", "TabSheet1", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup1", "TabSheet1", 4, 0, 270, 101),
-    Lvl("RadioButton1", "TabSheet1", "level 1", 20, 34, 54, 21, "0-10", true),
-    Lvl("RadioButton2", "TabSheet1", "level 2", 20, 63, 54, 21, "0-20", false),
-    Lvl("RadioButton3", "TabSheet1", "level 3", 110, 34, 54, 21, "0-50", false),
-    Lvl("RadioButton4", "TabSheet1", "level 4", 110, 63, 72, 21, "0-100", false),
-    Lvl("RadioButton5", "TabSheet1", "level 5", 190, 34, 85, 21, "ab 100", false),
-    Pnl("Panel1", "TabSheet1", 283, 4, 525, 97),
-    Btn("Button1", "TabSheet1", "check button", 570, 276, 151, 46, "überprüfen"),
-    Ent("Edit1", "TabSheet1", 398, 276, 150, 44),
-    Lbl("Label1", "Panel1", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label2", "Panel1", "upper counter caption", 14, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label3", "Panel1", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label4", "Panel1", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label5", "Panel1", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button2", "Panel1", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Subtraktion
-    Lbl("Label17", "TabSheet2", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label18", "TabSheet2", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
-    Lbl("Label19", "TabSheet2", "operator label", 219, 280, 13, 45, "-", Face::Task, L),
-    Lbl("Label20", "TabSheet2", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label21", "TabSheet2", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
-    Lbl("Label22", "TabSheet2", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup2", "TabSheet2", 4, 0, 270, 101),
-    Lvl("RadioButton6", "TabSheet2", "level 1", 20, 34, 54, 21, "0-10", true),
-    Lvl("RadioButton7", "TabSheet2", "level 2", 20, 63, 54, 21, "0-20", false),
-    Lvl("RadioButton8", "TabSheet2", "level 3", 110, 34, 54, 21, "0-50", false),
-    Lvl("RadioButton9", "TabSheet2", "level 4", 110, 63, 72, 21, "0-100", false),
-    Lvl("RadioButton10", "TabSheet2", "level 5", 190, 34, 71, 21, "ab 100", false),
-    Pnl("Panel2", "TabSheet2", 283, 4, 525, 97),
-    Btn("Button4", "TabSheet2", "check button", 570, 276, 151, 46, "überprüfen"),
-    Ent("Edit2", "TabSheet2", 398, 276, 150, 44),
-    Lbl("Label12", "Panel2", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label13", "Panel2", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label14", "Panel2", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label15", "Panel2", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label16", "Panel2", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button3", "Panel2", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Multiplikation
-    Lbl("Label28", "TabSheet3", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label29", "TabSheet3", "first task label", 121, 280, 72, 45, "xxxx", Face::Task, L),
-    Lbl("Label30", "TabSheet3", "operator label", 219, 280, 18, 45, "x", Face::Task, L),
-    Lbl("Label31", "TabSheet3", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label32", "TabSheet3", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
-    Lbl("Label33", "TabSheet3", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup3", "TabSheet3", 4, 0, 270, 101),
-    Lvl("RadioButton11", "TabSheet3", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
-    Lvl("RadioButton12", "TabSheet3", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
-    Pnl("Panel3", "TabSheet3", 282, 4, 525, 97),
-    Btn("Button6", "TabSheet3", "check button", 570, 276, 151, 46, "überprüfen"),
-    Ent("Edit3", "TabSheet3", 398, 276, 150, 44),
-    Lbl("Label23", "Panel3", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label24", "Panel3", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label25", "Panel3", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label26", "Panel3", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label27", "Panel3", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button5", "Panel3", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Division
-    Lbl("Label39", "TabSheet4", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label40", "TabSheet4", "first task label", 119, 279, 72, 45, "xxxx", Face::Task, L),
-    Lbl("Label41", "TabSheet4", "operator label", 219, 280, 9, 45, ":", Face::Task, L),
-    Lbl("Label42", "TabSheet4", "second task label", 251, 280, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label43", "TabSheet4", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
-    Lbl("Label44", "TabSheet4", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup4", "TabSheet4", 4, 0, 270, 101),
-    Lvl("RadioButton13", "TabSheet4", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
-    Lvl("RadioButton14", "TabSheet4", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
-    Pnl("Panel4", "TabSheet4", 282, 4, 525, 97),
-    Btn("Button8", "TabSheet4", "check button", 570, 276, 151, 46, "überprüfen"),
-    Ent("Edit4", "TabSheet4", 398, 276, 150, 44),
-    Lbl("Label34", "Panel4", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label35", "Panel4", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label36", "Panel4", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label37", "Panel4", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label38", "Panel4", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button7", "Panel4", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Wurzeln
-    Lbl("Label50", "TabSheet5", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label54", "TabSheet5", "operator label", 106, 279, 172, 45, "Wurzel aus", Face::Task, R),
-    Lbl("Label51", "TabSheet5", "task label", 286, 279, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label52", "TabSheet5", "equals label", 366, 280, 23, 45, "=", Face::Task, L),
-    Lbl("Label53", "TabSheet5", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup5", "TabSheet5", 4, 0, 270, 101),
-    Lvl("RadioButton15", "TabSheet5", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
-    Lvl("RadioButton16", "TabSheet5", "level 2", 20, 63, 161, 21, "großes Einmaleins", false),
-    Pnl("Panel5", "TabSheet5", 279, 4, 525, 97),
-    Btn("Button10", "TabSheet5", "check button", 570, 274, 151, 46, "überprüfen"),
-    Ent("Edit5", "TabSheet5", 398, 276, 150, 44),
-    Lbl("Label45", "Panel5", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label46", "Panel5", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label47", "Panel5", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label48", "Panel5", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label49", "Panel5", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button9", "Panel5", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Quadratzahlen
-    Lbl("Label60", "TabSheet6", "task heading", 20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L),
-    Lbl("Label63", "TabSheet6", "task label", 149, 279, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label62", "TabSheet6", "operator label", 250, 279, 104, 45, "hoch 2", Face::Task, R),
-    Lbl("Label64", "TabSheet6", "equals label", 366, 279, 23, 45, "=", Face::Task, L),
-    Lbl("Label61", "TabSheet6", "result label", 398, 340, 143, 41, "ERGEBNIS", Face::Result, L),
-    Frm("RadioGroup6", "TabSheet6", 4, 0, 270, 101),
-    Lvl("RadioButton17", "TabSheet6", "level 1", 20, 34, 161, 21, "kleines Einmaleins", true),
-    Lvl("RadioButton18", "TabSheet6", "level 2", 20, 63, 161, 19, "großes Einmaleins", false),
-    Pnl("Panel6", "TabSheet6", 279, 4, 525, 97),
-    Btn("Button12", "TabSheet6", "check button", 570, 274, 151, 46, "überprüfen"),
-    Ent("Edit6", "TabSheet6", 398, 276, 150, 44),
-    Lbl("Label55", "Panel6", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label56", "Panel6", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label57", "Panel6", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label58", "Panel6", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label59", "Panel6", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button11", "Panel6", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-
-    // Primzahlen
-    Lbl("Label65", "TabSheet7", "question label", 219, 169, 435, 45, "Ist diese Zahl eine Primzahl?", Face::Task, R),
-    Lbl("Label71", "TabSheet7", "number asked about", 409, 222, 72, 45, "xxxx", Face::Task, R),
-    Lbl("Label72", "TabSheet7", "result label", 368, 347, 143, 41, "ERGEBNIS", Face::Result, L),
-    Btn("Button14", "TabSheet7", "answer button yes", 219, 270, 121, 81, "JA"),
-    Btn("Button15", "TabSheet7", "answer button no", 533, 270, 121, 81, "NEIN"),
-    Frm("RadioGroup7", "TabSheet7", 4, 0, 270, 101),
-    Lvl("RadioButton19", "TabSheet7", "level 1", 20, 34, 161, 21, "Primzahlen bis 50", true),
-    Lvl("RadioButton20", "TabSheet7", "level 2", 20, 63, 161, 19, "Primzahlen ab 50", false),
-    Pnl("Panel7", "TabSheet7", 279, 4, 525, 97),
-    Lbl("Label66", "Panel7", "panel heading", 220, 7, 133, 20, "Zusammenfassung", Face::Heading, L),
-    Lbl("Label67", "Panel7", "upper counter caption", 13, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L),
-    Lbl("Label68", "Panel7", "upper counter", 230, 29, 71, 20, "noch keine", Face::Green, L),
-    Lbl("Label69", "Panel7", "lower counter caption", 14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L),
-    Lbl("Label70", "Panel7", "lower counter", 230, 58, 71, 20, "noch keine", Face::Red, L),
-    Btn("Button13", "Panel7", "reset button", 410, 30, 94, 31, "zurücksetzen"),
-};
-// clang-format on
 
 constexpr int kClientWidth = 847;
 constexpr int kClientHeight = 456;
@@ -270,46 +198,39 @@ bool IsBold(Face face) {
 constexpr Face kFaces[] = {Face::Window, Face::Heading, Face::Green, Face::Red,
                            Face::Task,   Face::Entry,   Face::Result};
 
-// Tab order of every page, first to last, as the page lists it: a level frame and a panel
-// hold a place but take no focus; a panel's place goes to its reset button.
-struct PageOrder {
-    const char* page;
-    std::vector<const char*> order;
-    const char* panelButton;
-};
-// clang-format off
-const PageOrder kTabOrders[] = {
-    {"TabSheet1",
-     {"RadioGroup1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5", "Panel1",
-      "Button1", "Edit1", "RadioButton1"},
-     "Button2"},
-    {"TabSheet2",
-     {"RadioGroup2", "RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9",
-      "RadioButton10", "Panel2", "Edit2", "Button4"},
-     "Button3"},
-    {"TabSheet3", {"RadioGroup3", "RadioButton11", "RadioButton12", "Panel3", "Edit3", "Button6"}, "Button5"},
-    {"TabSheet4", {"RadioGroup4", "RadioButton13", "RadioButton14", "Panel4", "Edit4", "Button8"}, "Button7"},
-    {"TabSheet5", {"Panel5", "Edit5", "Button10", "RadioGroup5", "RadioButton15", "RadioButton16"}, "Button9"},
-    {"TabSheet6", {"RadioGroup6", "RadioButton17", "RadioButton18", "Panel6", "Edit6", "Button12"}, "Button11"},
-    {"TabSheet7", {"Panel7", "Button14", "Button15", "RadioGroup7", "RadioButton19", "RadioButton20"}, "Button13"},
-};
-// clang-format on
-
-// The numbers start-up puts on show with the draws that Start() scripts.
-const std::map<QString, QString> kStartNumbers = {
-    {"Label7", "3"},   {"Label9", "4"},  {"Label18", "9"},  {"Label20", "2"},
-    {"Label29", "6"},  {"Label31", "7"}, {"Label40", "12"}, {"Label42", "3"},
-    {"Label51", "25"}, {"Label63", "8"}, {"Label71", "13"},
+// Tab order of every page, first to last, by part, as the page lists it: a level frame and a
+// panel hold a place but take no focus; a panel's place goes to its reset button.
+const QStringList kTabOrders[] = {
+    {"level frame", "level 2", "level 3", "level 4", "level 5", "summary panel", "check button",
+     "entry field", "level 1"},
+    {"level frame", "level 1", "level 2", "level 3", "level 4", "level 5", "summary panel",
+     "entry field", "check button"},
+    {"level frame", "level 1", "level 2", "summary panel", "entry field", "check button"},
+    {"level frame", "level 1", "level 2", "summary panel", "entry field", "check button"},
+    {"summary panel", "entry field", "check button", "level frame", "level 1", "level 2"},
+    {"level frame", "level 1", "level 2", "summary panel", "entry field", "check button"},
+    {"summary panel", "answer button yes", "answer button no", "level frame", "level 1", "level 2"},
 };
 
-const char* const kResultLabels[] = {"Label11", "Label22", "Label33", "Label44",
-                                     "Label53", "Label61", "Label72"};
+// The control that plays `part` on the page of tab `tab`.
+QString Playing(int tab, const QString& part) {
+    for (const DescribedControl& control : DescribedControls()) {
+        if (control.page == PageAt(tab).sheet && control.part == part) {
+            return control.name;
+        }
+    }
+    return QStringLiteral("(no %1)").arg(part);
+}
+
+// The numbers start-up puts on show with the draws that Start() scripts, page by page.
+const QStringList kStartNumbers[] = {{"3", "4"}, {"9", "2"}, {"6", "7"}, {"12", "3"},
+                                     {"25"},     {"8"},      {"13"}};
 
 QString Name(const Control& row) { return QString::fromUtf8(row.name); }
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const QByteArray& text) { return QString::fromUtf8(text); }
 
 const Control* Row(const QString& name) {
-    for (const Control& row : kControls) {
+    for (const Control& row : Controls()) {
         if (Name(row) == name) {
             return &row;
         }
@@ -332,20 +253,24 @@ QString Caption(const QString& page) {
 }
 
 bool IsResultLabel(const QString& name) {
-    for (const char* label : kResultLabels) {
-        if (name == QLatin1String(label)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(Pages().begin(), Pages().end(),
+                       [&](const PageControls& page) { return page.result == name; });
 }
 
 // What start-up leaves in a control's text.
 QString StartText(const Control& row) {
     const QString text = Utf8(row.text);
     if (text == QLatin1String("xxxx")) {
-        const auto number = kStartNumbers.find(Name(row));
-        return number != kStartNumbers.end() ? number->second : QStringLiteral("?");
+        for (const PageControls& page : Pages()) {
+            const QStringList numbers = kStartNumbers[page.index];
+            if (Name(row) == page.first) {
+                return numbers.value(0);
+            }
+            if (Name(row) == page.second) {
+                return numbers.value(1);
+            }
+        }
+        return QStringLiteral("?");
     }
     return text;
 }
@@ -369,7 +294,7 @@ struct Layout {
 
 Layout DesignLayout() {
     Layout layout;
-    for (const Control& row : kControls) {
+    for (const Control& row : Controls()) {
         if (row.kind == Kind::Label) {
             const int edge = row.edge == Edge::Right ? row.left + row.width : row.left;
             layout.anchors[Name(row)] = QPoint(edge, row.top);
@@ -578,7 +503,7 @@ QStringList LayoutDifferences(const TForm1& window, const Layout& layout) {
                    .arg(window.PageControl1()->TabRow()->font().pixelSize())
                    .arg(windowPixels);
     }
-    for (const Control& row : kControls) {
+    for (const Control& row : Controls()) {
         out << ControlDifferences(window, row, layout);
     }
     return out;
@@ -589,7 +514,7 @@ QStringList LayoutDifferences(const TForm1& window, const Layout& layout) {
 QStringList PageRoom(const TForm1& window, const QString& page, QSize reach) {
     QStringList out;
     const QWidget* sheet = window.Control(page);
-    for (const Control& row : kControls) {
+    for (const Control& row : Controls()) {
         if (row.kind == Kind::Page || row.kind == Kind::PageControl || PageOf(row) != page) {
             continue;
         }
@@ -753,7 +678,7 @@ struct Snapshot {
 
 Snapshot Take(const TForm1& window) {
     Snapshot snapshot{window.size(), window.font().pixelSize(), {}};
-    for (const Control& row : kControls) {
+    for (const Control& row : Controls()) {
         const QWidget* widget = window.Control(Name(row));
         snapshot.controls[Name(row)] = {widget->geometry(), widget->font()};
     }
@@ -830,7 +755,7 @@ private Q_SLOTS:
             }
         }
         found.removeDuplicates();
-        QCOMPARE(found.size(), qsizetype(std::size(kControls)));
+        QCOMPARE(found.size(), qsizetype(Controls().size()));
 
         // 136 components in all, each under one of the names of the layout, none twice.
         static const QRegularExpression componentName(QStringLiteral(
@@ -861,13 +786,15 @@ private Q_SLOTS:
 
     void control_data() {
         QTest::addColumn<int>("index");
-        for (int index = 0; index < int(std::size(kControls)); ++index) {
-            const Control& row = kControls[index];
+        for (int index = 0; index < int(Controls().size()); ++index) {
+            const Control& row = Controls()[static_cast<std::size_t>(index)];
             if (row.kind == Kind::PageControl || row.kind == Kind::Page) {
-                QTest::addRow("%s, %s", row.name, row.kind == Kind::Page ? row.text : row.role)
+                QTest::addRow("%s, %s", row.name.constData(),
+                              (row.kind == Kind::Page ? row.text : row.role).constData())
                     << index;
             } else {
-                QTest::addRow("%s, %s: %s", row.name, qPrintable(Caption(PageOf(row))), row.role)
+                QTest::addRow("%s, %s: %s", row.name.constData(), qPrintable(Caption(PageOf(row))),
+                              row.role.constData())
                     << index;
             }
         }
@@ -876,7 +803,7 @@ private Q_SLOTS:
     // Kind, parent, text, font, colour, anchor, focus and state after start-up.
     void control() {
         QFETCH(int, index);
-        const Control& row = kControls[index];
+        const Control& row = Controls()[static_cast<std::size_t>(index)];
         auto started = Start();
         const TForm1& window = *started.window;
         const QString name = Name(row);
@@ -891,7 +818,7 @@ private Q_SLOTS:
         if (row.kind == Kind::Page) {
             int order = 0;
             for (int before = 0; before < index; ++before) {
-                order += kControls[before].kind == Kind::Page ? 1 : 0;
+                order += Controls()[static_cast<std::size_t>(before)].kind == Kind::Page ? 1 : 0;
             }
             QCOMPARE(window.PageControl1()->indexOf(widget), order);
         } else {
@@ -978,7 +905,7 @@ private Q_SLOTS:
     void geometry() {
         QFETCH(int, index);
         auto started = Start();
-        const Control& row = kControls[index];
+        const Control& row = Controls()[static_cast<std::size_t>(index)];
         const QString page = PageOf(row);
         if (page.startsWith(QLatin1String("TabSheet"))) {
             ClickTab(*started.window,
@@ -1021,19 +948,19 @@ private Q_SLOTS:
         QCOMPARE(window.PageControl1()->geometry(), here->pageControl);
         QCOMPARE(Find<TEdit>(window, "Edit1")->geometry(), here->edit1);
         QCOMPARE(window.font().pixelSize(), here->small);
-        for (const Control& row : kControls) {
+        for (const Control& row : Controls()) {
             const int pixels = row.face == Face::Result                            ? here->result
                                : row.face == Face::Task || row.face == Face::Entry ? here->large
                                                                                    : here->small;
-            QVERIFY2(window.Control(Name(row))->font().pixelSize() == pixels, row.name);
+            QVERIFY2(window.Control(Name(row))->font().pixelSize() == pixels, row.name.constData());
         }
     }
 
     void pageHoldsItsControls_data() {
         QTest::addColumn<QString>("page");
-        for (const Control& row : kControls) {
+        for (const Control& row : Controls()) {
             if (row.kind == Kind::Page) {
-                QTest::addRow("%s", row.text) << Name(row);
+                QTest::addRow("%s", row.text.constData()) << Name(row);
             }
         }
     }
@@ -1293,10 +1220,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("level");
         for (int page = 0; page < int(std::size(kTabOrders)); ++page) {
-            const QString pageName = QString::fromLatin1(kTabOrders[page].page);
-            for (const Control& row : kControls) {
+            const QString pageName = PageAt(page).sheet;
+            for (const Control& row : Controls()) {
                 if (row.kind == Kind::LevelButton && Utf8(row.parent) == pageName) {
-                    QTest::addRow("%s, %s checked", qPrintable(Caption(pageName)), row.text)
+                    QTest::addRow("%s, %s checked", qPrintable(Caption(pageName)),
+                                  row.text.constData())
                         << page << Name(row);
                 }
             }
@@ -1321,11 +1249,11 @@ private Q_SLOTS:
         QVERIFY(button->isChecked());
 
         QStringList expected;
-        for (const char* name : kTabOrders[page].order) {
-            const Control* row = Row(QString::fromLatin1(name));
-            QVERIFY(row != nullptr);
+        for (const QString& part : kTabOrders[page]) {
+            const Control* row = Row(Playing(page, part));
+            QVERIFY2(row != nullptr, qPrintable(Playing(page, part)));
             if (row->kind == Kind::Panel) {
-                expected << QString::fromLatin1(kTabOrders[page].panelButton);
+                expected << PageAt(page).reset;
             } else if (row->kind == Kind::Frame) {
                 continue;
             } else if (row->kind != Kind::LevelButton || Name(*row) == level) {
@@ -1390,9 +1318,10 @@ private Q_SLOTS:
 
     void stacking_data() {
         QTest::addColumn<QString>("parent");
-        for (const Control& row : kControls) {
+        for (const Control& row : Controls()) {
             if (row.kind == Kind::Page || row.kind == Kind::Panel) {
-                QTest::addRow("%s (%s)", row.name, qPrintable(Caption(PageOf(row)))) << Name(row);
+                QTest::addRow("%s (%s)", row.name.constData(), qPrintable(Caption(PageOf(row))))
+                    << Name(row);
             }
         }
     }
@@ -1445,7 +1374,7 @@ private Q_SLOTS:
         auto started = Start();
         const TForm1& window = *started.window;
         std::vector<const Control*> rows;
-        for (const Control& row : kControls) {
+        for (const Control& row : Controls()) {
             if (Utf8(row.parent) == parent) {
                 rows.push_back(&row);
             }

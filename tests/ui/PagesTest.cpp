@@ -3,6 +3,7 @@
 // Every task comes from a scripted random source, so each step knows what must be on show
 // afterwards. When the verdicts vanish is for the timer's own tests, against the clock.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -37,107 +38,43 @@ struct Task {
     int answer = 0;
 };
 
-// One answer page: its controls by name and three tasks whose draws are valid only at the
-// level they belong to.
-struct AnswerPage {
-    QString caption;
-    int tab = 0;
-    QString entry, check, reset, result, upper, lower, first, second;
-    QStringList levels;
+// One answer page: its controls and the tasks whose draws are valid only at the level they
+// belong to.
+struct AnswerPage : PageControls {
     Task start;  // drawn at start, level 1
     Task next;   // drawn at level 1 after a right answer
     Task level2; // drawn at level 2
     Task top;    // drawn at the highest level
 };
 
-const std::vector<AnswerPage>& AnswerPages() {
+const std::vector<AnswerPage>& ScriptedPages() {
     static const std::vector<AnswerPage> pages{
-        {"Addition",
-         0,
-         "Edit1",
-         "Button1",
-         "Button2",
-         "Label11",
-         "Label3",
-         "Label5",
-         "Label7",
-         "Label9",
-         {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"},
+        {PageAt(0),
          {{7, 9}, "11 11", "7", "9", 16},
          {{2, 5}, "11 11", "2", "5", 7},
          {{20, 13}, "21 21", "20", "13", 33},
          {{150, 200}, "201 201", "150", "200", 350}},
-        {"Subtraktion",
-         1,
-         "Edit2",
-         "Button4",
-         "Button3",
-         "Label22",
-         "Label14",
-         "Label16",
-         "Label18",
-         "Label20",
-         {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"},
+        {PageAt(1),
          {{10, 0}, "11 11", "10", "0", 10},
          {{6, 2}, "11 7", "6", "2", 4},
          {{20, 7}, "21 21", "20", "7", 13},
          {{180, 35}, "201 181", "180", "35", 145}},
-        {"Multiplikation",
-         2,
-         "Edit3",
-         "Button6",
-         "Button5",
-         "Label33",
-         "Label25",
-         "Label27",
-         "Label29",
-         "Label31",
-         {"RadioButton11", "RadioButton12"},
+        {PageAt(2),
          {{5, 6}, "10 10", "6", "7", 42},
          {{2, 8}, "10 10", "3", "9", 27},
          {{19, 16}, "20 20", "20", "17", 340},
          {{19, 16}, "20 20", "20", "17", 340}},
-        {"Division",
-         3,
-         "Edit4",
-         "Button8",
-         "Button7",
-         "Label44",
-         "Label36",
-         "Label38",
-         "Label40",
-         "Label42",
-         {"RadioButton13", "RadioButton14"},
+        {PageAt(3),
          {{7, 9}, "10 10", "80", "8", 10},
          {{1, 3}, "10 10", "8", "2", 4},
          {{16, 19}, "20 20", "340", "17", 20},
          {{16, 19}, "20 20", "340", "17", 20}},
-        {"Wurzeln",
-         4,
-         "Edit5",
-         "Button10",
-         "Button9",
-         "Label53",
-         "Label47",
-         "Label49",
-         "Label51",
-         "",
-         {"RadioButton15", "RadioButton16"},
+        {PageAt(4),
          {{9}, "10", "100", "", 10},
          {{3}, "10", "16", "", 4},
          {{18}, "20", "361", "", 19},
          {{18}, "20", "361", "", 19}},
-        {"Quadratzahlen",
-         5,
-         "Edit6",
-         "Button12",
-         "Button11",
-         "Label61",
-         "Label57",
-         "Label59",
-         "Label63",
-         "",
-         {"RadioButton17", "RadioButton18"},
+        {PageAt(5),
          {{8}, "10", "9", "", 81},
          {{4}, "10", "5", "", 25},
          {{14}, "20", "15", "", 225},
@@ -175,7 +112,7 @@ struct Session {
 
 Session Start(std::int32_t primeDraw = kFortyNine) {
     auto random = std::make_unique<ScriptedRandom>();
-    for (const AnswerPage& page : AnswerPages()) {
+    for (const AnswerPage& page : ScriptedPages()) {
         for (const std::int32_t draw : page.start.draws) {
             random->Push({draw});
         }
@@ -188,34 +125,12 @@ Session Start(std::int32_t primeDraw = kFortyNine) {
 }
 
 // The controls of one answer page.
-struct Controls {
+struct Controls : PageWidgets {
     QString caption;
-    TEdit* entry = nullptr;
-    TButton* check = nullptr;
-    TButton* reset = nullptr;
-    TLabel* result = nullptr;
-    TLabel* upper = nullptr;
-    TLabel* lower = nullptr;
-    TLabel* first = nullptr;
-    TLabel* second = nullptr;
-    QList<TRadioButton*> levels;
 };
 
 Controls ControlsOf(const TForm1& window, const AnswerPage& page) {
-    Controls c;
-    c.caption = page.caption;
-    c.entry = Find<TEdit>(window, page.entry);
-    c.check = Find<TButton>(window, page.check);
-    c.reset = Find<TButton>(window, page.reset);
-    c.result = Find<TLabel>(window, page.result);
-    c.upper = Find<TLabel>(window, page.upper);
-    c.lower = Find<TLabel>(window, page.lower);
-    c.first = Find<TLabel>(window, page.first);
-    c.second = page.second.isEmpty() ? nullptr : Find<TLabel>(window, page.second);
-    for (const QString& level : page.levels) {
-        c.levels.append(Find<TRadioButton>(window, level));
-    }
-    return c;
+    return {WidgetsOf(window, page), page.caption};
 }
 
 // What a result label shows: its text and colour (unchecked when not given) and whether it
@@ -367,7 +282,7 @@ enum class Case {
 
 // Opens the page with the mouse and clicks into its entry field.
 void OpenPage(Session& s, const AnswerPage& page, const Controls& c) {
-    ClickTab(*s.window, page.tab);
+    ClickTab(*s.window, page.index);
     Click(c.entry);
 }
 
@@ -609,8 +524,8 @@ void EnterPressesNoOtherButton(const AnswerPage& page) {
     EXPECT_PAGE(c, (PageState{Wrong(), "1", "1", &page.next, "", c.entry}), "wrong by Enter");
     QVERIFY(s.Timer()->Enabled());
     QCOMPARE(s.Drawn(), std::size_t{11 + page.next.draws.size()});
-    for (const AnswerPage& other : AnswerPages()) {
-        if (other.tab == page.tab) {
+    for (const AnswerPage& other : ScriptedPages()) {
+        if (other.index == page.index) {
             continue;
         }
         const Controls o = ControlsOf(*s.window, other);
@@ -618,9 +533,9 @@ void EnterPressesNoOtherButton(const AnswerPage& page) {
                  qPrintable(other.caption));
         QVERIFY2(o.result->isHidden(), qPrintable(other.caption));
     }
-    QCOMPARE(Find<TLabel>(*s.window, "Label68")->text(), kNone);
-    QCOMPARE(Find<TLabel>(*s.window, "Label70")->text(), kNone);
-    QVERIFY(Find<TLabel>(*s.window, "Label72")->isHidden());
+    QCOMPARE(Find<TLabel>(*s.window, PageAt(6).upper)->text(), kNone);
+    QCOMPARE(Find<TLabel>(*s.window, PageAt(6).lower)->text(), kNone);
+    QVERIFY(Find<TLabel>(*s.window, PageAt(6).result)->isHidden());
 }
 
 // --- The prime page -----------------------------------------------------------------------
@@ -638,15 +553,8 @@ struct PrimePage {
 };
 
 PrimePage PrimeControls(const TForm1& window) {
-    return {Find<TButton>(window, "Button14"),
-            Find<TButton>(window, "Button15"),
-            Find<TButton>(window, "Button13"),
-            Find<TLabel>(window, "Label71"),
-            Find<TLabel>(window, "Label72"),
-            Find<TLabel>(window, "Label68"),
-            Find<TLabel>(window, "Label70"),
-            Find<TRadioButton>(window, "RadioButton19"),
-            Find<TRadioButton>(window, "RadioButton20")};
+    const PageWidgets w = WidgetsOf(window, PageOf(quintaro::ExerciseKind::Prim));
+    return {w.yes, w.no, w.reset, w.first, w.result, w.upper, w.lower, w.levels[0], w.levels[1]};
 }
 
 struct PrimeState {
@@ -708,10 +616,10 @@ private Q_SLOTS:
             {Case::CheckedLevelClicked, "clicking the checked level button changes nothing"},
             {Case::EnterPressesNoOtherButton, "Enter in the field presses no other button"},
         };
-        for (int page = 0; page < static_cast<int>(AnswerPages().size()); ++page) {
+        for (int page = 0; page < static_cast<int>(ScriptedPages().size()); ++page) {
             for (const auto& [which, name] : cases) {
                 const QString row =
-                    AnswerPages()[static_cast<std::size_t>(page)].caption + ": " + name;
+                    ScriptedPages()[static_cast<std::size_t>(page)].caption + ": " + name;
                 QTest::newRow(qPrintable(row)) << page << static_cast<int>(which);
             }
         }
@@ -720,7 +628,7 @@ private Q_SLOTS:
     void answerPages() {
         QFETCH(int, page);
         QFETCH(int, which);
-        const AnswerPage& p = AnswerPages()[static_cast<std::size_t>(page)];
+        const AnswerPage& p = ScriptedPages()[static_cast<std::size_t>(page)];
         switch (static_cast<Case>(which)) {
         case Case::RightByClick:
         case Case::RightByEnter:
@@ -937,16 +845,16 @@ private Q_SLOTS:
         QCOMPARE(s.window->PageControl1()->currentIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), tabs);
 
-        for (const AnswerPage& page : AnswerPages()) {
-            if (page.tab > 0) {
+        for (const AnswerPage& page : ScriptedPages()) {
+            if (page.index > 0) {
                 // To the next page: the arrow key and Ctrl+Tab in turn.
-                if (page.tab % 2 == 1) {
+                if (page.index % 2 == 1) {
                     Press(Qt::Key_Right);
                 } else {
                     Press(Qt::Key_Tab, Qt::ControlModifier);
                 }
             }
-            QCOMPARE(s.window->PageControl1()->currentIndex(), page.tab);
+            QCOMPARE(s.window->PageControl1()->currentIndex(), page.index);
             QCOMPARE(QApplication::focusWidget(), tabs);
             KeyboardRound(s, page);
             if (QTest::currentTestFailed()) {
@@ -966,7 +874,7 @@ private Q_SLOTS:
         QVERIFY(MoveFocusTo(tabs, Qt::Key_Tab, Qt::ShiftModifier));
         Press(Qt::Key_Left);
         QCOMPARE(s.window->PageControl1()->currentIndex(), 5);
-        const AnswerPage& quad = AnswerPages()[5];
+        const AnswerPage& quad = ScriptedPages()[5];
         const Controls c = ControlsOf(*s.window, quad);
         EXPECT_PAGE(c, (PageState{Emptied(), kNone, kNone, &quad.level2, "", tabs}),
                     "back after the session");
@@ -1009,7 +917,7 @@ private:
         QVERIFY2(MoveFocusTo(c.reset), qPrintable(page.caption + ": Tab never reached the reset"));
         EXPECT_PAGE(c, (PageState{Wrong(), "1", "1", &page.level2, "", c.reset}),
                     "Tab to the reset button");
-        Press(page.tab % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+        Press(page.index % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
         EXPECT_PAGE(c, (PageState{Emptied(), kNone, kNone, &page.level2, "", c.entry}), "reset");
         QVERIFY(!s.Timer()->Enabled());
         QVERIFY(s.random->Exhausted());

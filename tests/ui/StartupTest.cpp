@@ -1,6 +1,7 @@
 // The window as it first shows: the page it opens on, what every page holds before the
 // first answer, where the first draws land, and how the program presents itself.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -19,8 +20,16 @@ using namespace quintaro::testing;
 namespace {
 
 // The labels that show the numbers of the tasks, page by page.
-const QStringList kTaskLabels{"Label7",  "Label9",  "Label18", "Label20", "Label29", "Label31",
-                              "Label40", "Label42", "Label51", "Label63", "Label71"};
+QStringList TaskLabels() {
+    QStringList labels;
+    for (const PageControls& page : Pages()) {
+        labels << page.first;
+        if (!page.second.isEmpty()) {
+            labels << page.second;
+        }
+    }
+    return labels;
+}
 
 // The label's text read as a whole number, as a child reads it.
 std::optional<int> NumberOn(const TForm1& window, const QString& label) {
@@ -40,7 +49,7 @@ bool ShownOnItsPage(const QWidget* control) {
 
 QStringList TaskTexts(const TForm1& window) {
     QStringList texts;
-    for (const QString& label : kTaskLabels) {
+    for (const QString& label : TaskLabels()) {
         texts << Find<TLabel>(window, label)->text();
     }
     return texts;
@@ -54,24 +63,25 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void countersAreGreenAndRed() {
         auto window = ShowWindow();
-        QCOMPARE(TextColour(Find<TLabel>(*window, "Label2")), QColor(0, 128, 0));
-        QCOMPARE(TextColour(Find<TLabel>(*window, "Label5")), QColor(255, 0, 0));
+        QCOMPARE(TextColour(Find<TLabel>(*window, PageAt(0).upperCaption)), QColor(0, 128, 0));
+        QCOMPARE(TextColour(Find<TLabel>(*window, PageAt(0).lower)), QColor(255, 0, 0));
     }
 
     void opensOnAddition() {
         auto window = ShowWindow();
         TPageControl* pages = window->PageControl1();
-        QCOMPARE(pages->currentWidget(), Find<TTabSheet>(*window, "TabSheet1"));
+        QCOMPARE(pages->currentWidget(), Find<TTabSheet>(*window, PageAt(0).sheet));
         QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("Addition"));
-        QVERIFY(Find<TEdit>(*window, "Edit1")->isVisible());
-        QVERIFY(!Find<TLabel>(*window, "Label71")->isVisible());
+        QVERIFY(Find<TEdit>(*window, PageAt(0).entry)->isVisible());
+        QVERIFY(!Find<TLabel>(*window, PageAt(6).first)->isVisible());
     }
 
     void presentsItselfAsQuintaro() {
         auto window = ShowWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("Quintaro"));
         QCOMPARE(QApplication::applicationName(), QStringLiteral("Quintaro"));
-        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+        // The version is the build's: the CMake project's.
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral(QUINTARO_PROJECT_VERSION));
     }
 
     // Its icons and the level frames' picture are PNG, which Qt reads itself: bringing up and
@@ -137,28 +147,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");      // none on the prime page
         QTest::addColumn<QString>("result");
         QTest::addColumn<QStringList>("counters");
-        QTest::newRow("Addition") << 0
-                                  << QStringList{"RadioButton1", "RadioButton2", "RadioButton3",
-                                                 "RadioButton4", "RadioButton5"}
-                                  << "Edit1"
-                                  << "Label11" << QStringList{"Label3", "Label5"};
-        QTest::newRow("Subtraktion") << 1
-                                     << QStringList{"RadioButton6", "RadioButton7", "RadioButton8",
-                                                    "RadioButton9", "RadioButton10"}
-                                     << "Edit2"
-                                     << "Label22" << QStringList{"Label14", "Label16"};
+        QTest::newRow("Addition") << 0 << PageAt(0).levels << PageAt(0).entry << PageAt(0).result
+                                  << QStringList{PageAt(0).upper, PageAt(0).lower};
+        QTest::newRow("Subtraktion") << 1 << PageAt(1).levels << PageAt(1).entry << PageAt(1).result
+                                     << QStringList{PageAt(1).upper, PageAt(1).lower};
         QTest::newRow("Multiplikation")
-            << 2 << QStringList{"RadioButton11", "RadioButton12"} << "Edit3"
-            << "Label33" << QStringList{"Label25", "Label27"};
-        QTest::newRow("Division") << 3 << QStringList{"RadioButton13", "RadioButton14"} << "Edit4"
-                                  << "Label44" << QStringList{"Label36", "Label38"};
-        QTest::newRow("Wurzeln") << 4 << QStringList{"RadioButton15", "RadioButton16"} << "Edit5"
-                                 << "Label53" << QStringList{"Label47", "Label49"};
+            << 2 << PageAt(2).levels << PageAt(2).entry << PageAt(2).result
+            << QStringList{PageAt(2).upper, PageAt(2).lower};
+        QTest::newRow("Division") << 3 << PageAt(3).levels << PageAt(3).entry << PageAt(3).result
+                                  << QStringList{PageAt(3).upper, PageAt(3).lower};
+        QTest::newRow("Wurzeln") << 4 << PageAt(4).levels << PageAt(4).entry << PageAt(4).result
+                                 << QStringList{PageAt(4).upper, PageAt(4).lower};
         QTest::newRow("Quadratzahlen")
-            << 5 << QStringList{"RadioButton17", "RadioButton18"} << "Edit6"
-            << "Label61" << QStringList{"Label57", "Label59"};
-        QTest::newRow("Primzahlen") << 6 << QStringList{"RadioButton19", "RadioButton20"} << ""
-                                    << "Label72" << QStringList{"Label68", "Label70"};
+            << 5 << PageAt(5).levels << PageAt(5).entry << PageAt(5).result
+            << QStringList{PageAt(5).upper, PageAt(5).lower};
+        QTest::newRow("Primzahlen") << 6 << PageAt(6).levels << "" << PageAt(6).result
+                                    << QStringList{PageAt(6).upper, PageAt(6).lower};
     }
 
     void everyPageStartsAtLevelOneWithNoScore() {
@@ -224,30 +228,30 @@ private Q_SLOTS:
         QSet<QString> additions;
         for (std::uint64_t seed = 1; seed <= 30; ++seed) {
             TForm1 window(std::make_unique<quintaro::SeededRandom>(seed * 7919));
-            const auto number = [&](const char* label) { return NumberOn(window, label); };
+            const auto number = [&](const QString& label) { return NumberOn(window, label); };
             const QByteArray where = "seed " + QByteArray::number(seed * 7919);
 
-            const auto a = number("Label7"), b = number("Label9");
+            const auto a = number(PageAt(0).first), b = number(PageAt(0).second);
             QVERIFY2(a && b, where);
             QVERIFY2(*a >= 0 && *a <= 10 && *b >= 0 && *b <= 10, where);
             additions.insert(QStringLiteral("%1+%2").arg(*a).arg(*b));
 
-            const auto minuend = number("Label18"), subtrahend = number("Label20");
+            const auto minuend = number(PageAt(1).first), subtrahend = number(PageAt(1).second);
             QVERIFY2(minuend && subtrahend, where);
             QVERIFY2(*minuend >= 0 && *minuend <= 10, where);
             QVERIFY2(*subtrahend >= 0 && *subtrahend <= *minuend, where);
 
-            const auto f1 = number("Label29"), f2 = number("Label31");
+            const auto f1 = number(PageAt(2).first), f2 = number(PageAt(2).second);
             QVERIFY2(f1 && f2, where);
             QVERIFY2(*f1 >= 1 && *f1 <= 10 && *f2 >= 1 && *f2 <= 10, where);
 
-            const auto dividend = number("Label40"), divisor = number("Label42");
+            const auto dividend = number(PageAt(3).first), divisor = number(PageAt(3).second);
             QVERIFY2(dividend && divisor, where);
             QVERIFY2(*divisor >= 1 && *divisor <= 10, where);
             QVERIFY2(*dividend % *divisor == 0, where);
             QVERIFY2(*dividend / *divisor >= 1 && *dividend / *divisor <= 10, where);
 
-            const auto square = number("Label51");
+            const auto square = number(PageAt(4).first);
             QVERIFY2(square, where);
             bool isSquare = false;
             for (int root = 1; root <= 10; ++root) {
@@ -255,10 +259,10 @@ private Q_SLOTS:
             }
             QVERIFY2(isSquare, where);
 
-            const auto base = number("Label63");
+            const auto base = number(PageAt(5).first);
             QVERIFY2(base && *base >= 1 && *base <= 10, where);
 
-            const auto candidate = number("Label71");
+            const auto candidate = number(PageAt(6).first);
             QVERIFY2(candidate && *candidate >= 2 && *candidate <= 50, where);
         }
         // The seed decides the tasks: thirty seeds do not all give one and the same sum.

@@ -6,6 +6,7 @@
 // these tests look for (a countdown started again, a tick lost or left running) is at least
 // 600 ms away from the right one, so a loaded machine delays nothing into a false verdict.
 
+#include "Pages.h"
 #include "TestMain.h"
 #include "WindowTesting.h"
 
@@ -67,19 +68,10 @@ struct ExpectedTick {
 
 // ---- The window's verdicts ----------------------------------------------------------------
 
-const char* const kResultLabels[] = {"Label11", "Label22", "Label33", "Label44",
-                                     "Label53", "Label61", "Label72"};
-const char* const kCheckButtons[] = {"Button1", "Button4",  "Button6",
-                                     "Button8", "Button10", "Button12"};
-const char* const kResetButtons[] = {"Button2", "Button3",  "Button5", "Button7",
-                                     "Button9", "Button11", "Button13"};
-const char* const kSecondLevels[] = {"RadioButton2",  "RadioButton7",  "RadioButton12",
-                                     "RadioButton14", "RadioButton16", "RadioButton18",
-                                     "RadioButton20"};
 constexpr int kPrimeTab = 6;
 
 TLabel* ResultLabel(const TForm1& window, int tab) {
-    return Find<TLabel>(window, kResultLabels[tab]);
+    return Find<TLabel>(window, PageAt(tab).result);
 }
 
 void ClickOn(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
@@ -103,10 +95,10 @@ Moment GiveVerdict(TForm1& window, int tab) {
     OpenTab(window, tab);
     QWidget* button = nullptr;
     if (tab == kPrimeTab) {
-        const int number = Find<TLabel>(window, "Label71")->text().toInt();
-        button = Find<TButton>(window, quintaro::IsPrime(number) ? "Button15" : "Button14");
+        const int number = Find<TLabel>(window, PageAt(6).first)->text().toInt();
+        button = Find<TButton>(window, quintaro::IsPrime(number) ? PageAt(6).no : PageAt(6).yes);
     } else {
-        button = Find<TButton>(window, kCheckButtons[tab]);
+        button = Find<TButton>(window, PageAt(tab).check);
     }
     Moment moment;
     moment.before = Clock::now();
@@ -423,7 +415,7 @@ private Q_SLOTS:
                 heldUp = true;
                 return;
             }
-            ClickOn(Find<TButton>(*window, kResetButtons[3]));
+            ClickOn(Find<TButton>(*window, PageAt(3).reset));
             kept.RunUntil(verdict.after + 1700ms);
             if (const auto gone = kept.GoneAt(0)) {
                 QFAIL(qPrintable(
@@ -467,7 +459,7 @@ private Q_SLOTS:
                 heldUp = true;
                 return;
             }
-            ClickOn(Find<TButton>(*window, kResetButtons[tab]));
+            ClickOn(Find<TButton>(*window, PageAt(tab).reset));
             QVERIFY(label->isHidden());
             QCOMPARE(label->text(), QString());
 
@@ -508,7 +500,7 @@ private Q_SLOTS:
                 return;
             }
             const QString text = changed->text();
-            ClickOn(Find<TRadioButton>(*window, kSecondLevels[tab]));
+            ClickOn(Find<TRadioButton>(*window, PageAt(tab).levels[1]));
             QVERIFY(changed->isHidden());
             QCOMPARE(changed->text(), text);
             QCOMPARE(TextColour(changed), QColor(255, 0, 0));

@@ -33,7 +33,7 @@ from PIL import Image, ImageChops
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from checks import check, require, Stop, summary  # noqa: E402
-from x11session import private_home  # noqa: E402
+from x11session import private_home, stop  # noqa: E402
 
 TIMEOUT = 30.0
 CLIENT = (678, 365)  # 847 x 456 at 120 dpi, at the 96 dpi that Qt reports on Wayland
@@ -159,13 +159,7 @@ class Weston:
 
     def stop(self):
         for process in (self.process, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop(process, TIMEOUT)
 
 
 # ---- what the program asked Weston for ----------------------------------------------------

@@ -1,18 +1,15 @@
 #!/usr/bin/python3
 """Reads Quintaro.exe as Windows would, without running it: a 64-bit windowed program that
-needs no DLL but Windows' own, with the icon group MAINICON of twelve pictures, the version
-information of the build's version, the manifest and the Lato font inside.
+needs no DLL but Windows' own, with the icon group MAINICON holding the pictures of the icon
+file, the version information of the build's version, the manifest and the Lato font inside.
 
-Usage: check_exe.py QUINTARO_EXE VERSION   (needs wrestool, Debian: icoutils, and MinGW's
+Usage: check_exe.py QUINTARO_EXE VERSION ICON   (needs wrestool, Debian: icoutils, and MinGW's
 objdump)"""
 
 import struct
 import subprocess
 import sys
 
-# The icon group in its order: (bits a pixel, size).
-ICON_GROUP = [(8, 64), (8, 48), (8, 32), (8, 24), (8, 16),
-              (32, 256), (32, 128), (32, 64), (32, 48), (32, 32), (32, 24), (32, 16)]
 # DLLs that come with every Windows; anything else would have to lie beside the program.
 SYSTEM_DLLS = {"advapi32.dll", "comdlg32.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll",
                "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
@@ -39,8 +36,20 @@ def resource(exe, kind, name):
     return result.stdout
 
 
+def icon_pictures(path):
+    """The pictures of an icon file in their order: (bits a pixel, size)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    pictures = []
+    for index in range(count):
+        width, _, _, _, _, bits = struct.unpack_from("<BBBBHH", data, 6 + 16 * index)
+        pictures.append((bits, width or 256))
+    return pictures
+
+
 def main():
-    exe, version = sys.argv[1], sys.argv[2]
+    exe, version, icon = sys.argv[1], sys.argv[2], sys.argv[3]
     with open(exe, "rb") as file:
         data = file.read()
 
@@ -67,7 +76,9 @@ def main():
         for index in range(count):
             width, _, _, _, _, bits = struct.unpack_from("<BBBBHH", group, 6 + 14 * index)
             pictures.append((bits, width or 256))
-    check(pictures == ICON_GROUP, f"icon group MAINICON: {pictures}")
+    in_file = icon_pictures(icon)
+    check(pictures == in_file and len(pictures) > 0,
+          f"icon group MAINICON: {pictures}, the icon file: {in_file}")
 
     info = resource(exe, 16, "1")
     fixed = info.find(struct.pack("<I", 0xFEEF04BD))

@@ -24,6 +24,19 @@ def private_home(home, runtime=True):
     return environment
 
 
+def stop(process, timeout=30.0):
+    """Ends `process` (from subprocess.Popen) if it still runs: asks it to end, and after
+    `timeout` seconds kills it."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Session:
     def __init__(self):
         self.display = display.Display()

@@ -23,18 +23,15 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 sys.dont_write_bytecode = True
+from atspi_bus import TIMEOUT, find_application, showing, wait_for  # noqa: E402
 from checks import check, summary  # noqa: E402
 from x11session import Session, private_home  # noqa: E402
 
-TIMEOUT = 30.0
-
 # (resolution announced, resolution the layout then has)
 STEPS = [(144, 144), (96, 96), (72, 96), (120, 120)]
-
-
 
 
 def scaled(value, target, current):
@@ -73,42 +70,6 @@ class XSettings:
         if self.process is not None:
             self.process.terminate()
             self.process.wait()
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        pump()
-        try:
-            value = probe()
-        except GLib.Error:
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.05)
-
-
-def find_application():
-    def probe():
-        desktop = Atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            if application is not None and application.get_name() in ("Quintaro", "quintaro"):
-                return application
-        return None
-    return wait_for(probe)
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
 def rect(accessible):

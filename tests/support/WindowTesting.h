@@ -2,6 +2,8 @@
 // Helpers for the window tests: a shown window with a known random source, controls by
 // name, and the few reads every test needs.
 
+#include "Containers.h"
+#include "Pages.h"
 #include "Unit1.h"
 
 #include <QString>
@@ -22,6 +24,30 @@ template <class T> T* Find(const TForm1& window, const QString& name) {
     }
     return control;
 }
+
+// The same for a part that not every page has: null for an empty name.
+template <class T> T* FindIfAny(const TForm1& window, const QString& name) {
+    return name.isEmpty() ? nullptr : Find<T>(window, name);
+}
+
+// The controls of one page as widgets; null where the page has no such part.
+struct PageWidgets {
+    TTabSheet* sheet = nullptr;
+    TEdit* entry = nullptr;
+    TButton* check = nullptr;
+    TButton* reset = nullptr;
+    TButton* yes = nullptr;
+    TButton* no = nullptr;
+    TLabel* result = nullptr;
+    TLabel* upper = nullptr;
+    TLabel* lower = nullptr;
+    TLabel* first = nullptr;
+    TLabel* second = nullptr;
+    QList<TRadioButton*> levels; // level 1 first
+};
+
+// The widgets of `page` in `window`; fails the test when one of them is missing.
+PageWidgets WidgetsOf(const TForm1& window, const PageControls& page);
 
 // The colour a label writes its text in.
 QColor TextColour(const QWidget* label);

@@ -23,6 +23,25 @@ std::unique_ptr<TForm1> ShowWindow(std::unique_ptr<RandomSource> random) {
     return window;
 }
 
+PageWidgets WidgetsOf(const TForm1& window, const PageControls& page) {
+    PageWidgets widgets;
+    widgets.sheet = Find<TTabSheet>(window, page.sheet);
+    widgets.entry = FindIfAny<TEdit>(window, page.entry);
+    widgets.check = FindIfAny<TButton>(window, page.check);
+    widgets.reset = Find<TButton>(window, page.reset);
+    widgets.yes = FindIfAny<TButton>(window, page.yes);
+    widgets.no = FindIfAny<TButton>(window, page.no);
+    widgets.result = Find<TLabel>(window, page.result);
+    widgets.upper = Find<TLabel>(window, page.upper);
+    widgets.lower = Find<TLabel>(window, page.lower);
+    widgets.first = Find<TLabel>(window, page.first);
+    widgets.second = FindIfAny<TLabel>(window, page.second);
+    for (const QString& level : page.levels) {
+        widgets.levels.append(Find<TRadioButton>(window, level));
+    }
+    return widgets;
+}
+
 QColor TextColour(const QWidget* label) {
     return label->palette().color(QPalette::Active, label->foregroundRole());
 }
