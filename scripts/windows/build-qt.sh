@@ -103,9 +103,13 @@ mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 
-# The options are part of the stamp: a Qt built with other options is built again.
+# The options are part of the stamp: a Qt built with other options is built again. Which
+# checkout's toolchain file was named does not matter for a finished Qt (every clone carries the
+# same one), so another clone of the project finds it too.
 stamp_text=$(printf '%s\n' "$source_dir" "${options[@]}")
-if [ -f "$prefix/.quintaro-stamp" ] && [ "$(cat "$prefix/.quintaro-stamp")" = "$stamp_text" ]; then
+without_checkout() { grep -v '^-DCMAKE_TOOLCHAIN_FILE=' || true; }
+if [ -f "$prefix/.quintaro-stamp" ] &&
+    [ "$(without_checkout <"$prefix/.quintaro-stamp")" = "$(without_checkout <<<"$stamp_text")" ]; then
     echo "Qt for Windows: found in $prefix"
     exit 0
 fi

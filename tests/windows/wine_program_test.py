@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Starts Quintaro.exe under Wine, in a fresh prefix whose Windows resolution (LogPixels) is
 DPI, from a folder on C: as a user would, and checks what a user sees: the window with its
-title and client size, fully on the screen; a wrong answer typed with Enter gives the red
+title and client size, fully on the screen; the arrow keys on the row of tabs go from page to
+page (a picture of each is saved); a wrong answer typed with Enter gives the red
 verdict and counts on the lower counter, a right one typed with Ctrl+M the green verdict on
 the upper counter; closing the window ends the program with status 0.
 
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, summary  # noqa: E402
 from winesession import WinePrefix  # noqa: E402
 from x11session import Session  # noqa: E402
+from Xlib import X  # noqa: E402
 
 # The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the window.
 EXPECTED_SIZE = {96: (678, 365), 120: (847, 456), 144: (1016, 547)}
@@ -26,6 +28,8 @@ GREEN = (0, 128, 0)
 RED = (255, 0, 0)
 # A verdict in bold capitals adds hundreds of pixels of its colour at any resolution.
 VERDICT_PIXELS = 200
+PAGES = ["addition", "subtraktion", "multiplikation", "division", "wurzeln", "quadratzahlen",
+         "primzahlen"]
 
 
 
@@ -46,6 +50,23 @@ class Window:
 
     def colour(self, rgb):
         return self.session.count_pixels(self.window, rgb)
+
+    def picture(self):
+        geometry = self.window.get_geometry()
+        return self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                                     0xFFFFFFFF).data
+
+    def next_page(self, key):
+        """Presses the key on the row of tabs; true once the window shows another picture
+        that has stopped changing."""
+        before = self.picture()
+        self.session.keys(key)
+        if not wait_for(lambda: self.picture() != before, timeout=5):
+            return False
+        settled = self.picture()
+        while wait_for(lambda: self.picture() != settled, timeout=0.3):
+            settled = self.picture()
+        return True
 
     def answer(self, text, confirm):
         """Types the answer and the confirming key; returns the verdict colour that shows
@@ -89,6 +110,14 @@ def main():
 
             green_start, red_start = window.colour(GREEN), window.colour(RED)
             session.focus(found)
+            # Every page, to be looked at beside the Linux window; the arrow keys on the row of
+            # tabs go from page to page and back to "Addition".
+            for page in PAGES[1:]:
+                if not check(window.next_page("Right"), f"Right arrow: the page {page} shows"):
+                    break
+                session.screenshot(found, os.path.join(shots, f"wine-dpi{dpi}-{page}.png"))
+            for _ in PAGES[1:]:
+                window.next_page("Left")
             # From the row of tabs to the entry field of "Addition".
             session.keys("Tab", "Tab", "Tab")
             check(window.answer("999", "Return") == "red",
