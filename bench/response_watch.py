@@ -24,7 +24,8 @@ holds a changed pixel, when the whole change is on the screen ("first" is the ti
 one). Damage inside the entry field alone is left out: its text cursor blinks on its own.
 
 The task is read off the screen with Tesseract; an answer whose verdict is not green (a misread)
-is not counted, and said so.
+is not counted, and said so. An event after which nothing changed on the screen is said and
+counted as failed.
 
 Usage: response_watch.py [--rounds N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
 (at 120 pixels per inch, at most four programs; RESPONSE_DEBUG=1 lists every DAMAGE rectangle). The first program is the one measured, the
@@ -194,6 +195,7 @@ class Program:
         self.answered = 0.0
         self.results = {action: [] for action in ACTIONS}
         self.misread = 0
+        self.failed = {}
         screen.conn.sync()
         screen.settle(self.window, self.entry, time.monotonic())
 
@@ -257,6 +259,12 @@ class Program:
         picture = self.picture()
         first, second = (read_number(picture.crop((*page_point(*rect[:2]), *rect[2:])))
                          for rect in NUMBERS)
+        if first is None or second is None:
+            self.misread += 1
+            picture.crop((0, 0, self.width, self.height)).save(
+                os.path.join(tempfile.gettempdir(), f"response-unread-{self.misread}.png"))
+            print(f"  {self.name}: the task could not be read; not counted", flush=True)
+            return None
         for digit in str(first + second):
             self.screen.key(digit, X.KeyPress)
             self.screen.key(digit, X.KeyRelease)
@@ -305,22 +313,20 @@ class Program:
 
 
 def read_number(picture):
-    """The number that a task label shows, read with Tesseract."""
+    """The number that a task label shows, read with Tesseract, or None."""
     ink = picture.convert("L").point(lambda v: 0 if v < 110 else 255)
     zoom = ink.resize((ink.width * 2, ink.height * 2))
     framed = Image.new("L", (zoom.width + 48, zoom.height + 48), 255)
     framed.paste(zoom, (24, 24))  # Tesseract overlooks ink that touches the edge
     with tempfile.NamedTemporaryFile(suffix=".png") as file:
         framed.save(file.name)
-        readings = []
-        for layout in ("7", "8", "13"):  # one line, one word, raw line
+        for layout in ("7", "8", "13", "6"):  # one line, one word, raw line, a block
             text = subprocess.run(["tesseract", file.name, "stdout", "--psm", layout, "-c",
                                    "tessedit_char_whitelist=0123456789"],
                                   capture_output=True, text=True, check=True).stdout.strip()
             if re.fullmatch(r"\d+", text):
                 return int(text)
-            readings.append(text)
-    raise RuntimeError(f"a task label could not be read: {readings}")
+    return None
 
 
 def summary_of(values):
@@ -351,7 +357,13 @@ def main():
             turn = programs[round_number % len(programs):] + programs[:round_number % len(programs)]
             for action in ACTIONS:
                 for program in turn:
-                    figures = program.act(action, round_number)
+                    try:
+                        figures = program.act(action, round_number)
+                    except RuntimeError as error:  # said, counted, and the next one goes on
+                        print(f"  {program.name} {action}: {error}", flush=True)
+                        program.failed[action] = program.failed.get(action, 0) + 1
+                        program.untimed_click(*TABS["Addition"])
+                        continue
                     if figures is None:
                         continue
                     if round_number > 0:
@@ -378,7 +390,7 @@ def main():
         cells = "  ".join(f"{action} {s['complete']['median'] * 1000:6.1f} "
                           f"({s['complete']['p10'] * 1000:.1f}-{s['complete']['p90'] * 1000:.1f})"
                           for action, s in summary[program.name].items())
-        print(f"  {program.name:12} {cells}  misread {program.misread}")
+        print(f"  {program.name:12} {cells}  misread {program.misread}  failed {program.failed}")
     first = programs[0]
     for other in programs[1:]:
         cells = "  ".join(
@@ -390,6 +402,7 @@ def main():
             json.dump({"rounds": args.rounds, "load_average": load,
                        "results": {p.name: p.results for p in programs},
                        "misread": {p.name: p.misread for p in programs},
+                       "failed": {p.name: p.failed for p in programs},
                        "summary": summary}, out, indent=1)
 
 
