@@ -15,7 +15,8 @@ that no program always goes first on a busy machine). The actions, all on "Addit
 
 The input comes from XTEST, as from a keyboard or a mouse. A click is a press, then, once the
 window has drawn the pressed look and been still for a while, the release: it is the release
-that does the work, so the time runs from the release (a key press from the press of Enter).
+that does the work, so the time runs from the release; a tab shows its page when it is
+pressed, so there the time runs from the press, and for Enter from the press of the key.
 Before the timed event the window is still; its picture is taken. From then on every DAMAGE
 event of the window is stamped with the time it arrives, until the window has been still for
 SETTLE seconds; then the picture is taken again. The pixels that differ between the two
@@ -28,8 +29,9 @@ is not counted, and said so. An event after which nothing changed on the screen 
 counted as failed.
 
 Usage: response_watch.py [--rounds N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
-(at 120 pixels per inch, at most four programs; RESPONSE_DEBUG=1 lists every DAMAGE rectangle). The first program is the one measured, the
-others are its yardsticks: the summary gives the ratio of the first one's median to theirs.
+(at 120 pixels per inch, at most four programs; RESPONSE_DEBUG=1 lists every DAMAGE
+rectangle). The first program is the one measured, the others are its yardsticks: the summary
+gives the ratio of the first one's median to theirs.
 """
 
 import argparse
