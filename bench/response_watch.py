@@ -221,10 +221,13 @@ class Program:
         self.screen.button(X.ButtonPress)
         self.settle(self.screen.send())
 
+    def verdict_gone(self):
+        """The verdict of an earlier answer vanishes on its own; lets that be over."""
+        time.sleep(max(0.0, self.answered + VERDICT_SHOWN - time.monotonic()))
+
     def timed(self, send):
         """Sends what `send` queues; returns the figures of the drawing it caused."""
-        # The verdict of an earlier answer vanishes on its own; let that be over.
-        time.sleep(max(0.0, self.answered + VERDICT_SHOWN - time.monotonic()))
+        self.verdict_gone()
         self.settle(time.monotonic())
         before = self.picture()
         self.screen.pump(0)  # what came while the picture was taken is older than the event
@@ -247,6 +250,7 @@ class Program:
                 "damage_events": len(changed)}, after
 
     def click(self, x, y):
+        self.verdict_gone()  # before the press, so that the button is not held down for long
         self.press(x, y)
         return self.timed(lambda: self.screen.button(X.ButtonRelease))
 
@@ -294,6 +298,7 @@ class Program:
         if action == "reset":
             return self.click(*page_point(*RESET))[0]
         # A tab shows its page when it is pressed, not when it is released.
+        self.verdict_gone()
         self.point(*TABS["Subtraktion"])
         figures = self.timed(lambda: self.screen.button(X.ButtonPress))[0]
         self.screen.button(X.ButtonRelease)
