@@ -300,9 +300,11 @@ class Program:
         # A tab shows its page when it is pressed, not when it is released.
         self.verdict_gone()
         self.point(*TABS["Subtraktion"])
-        figures = self.timed(lambda: self.screen.button(X.ButtonPress))[0]
-        self.screen.button(X.ButtonRelease)
-        self.settle(self.screen.send())
+        try:
+            figures = self.timed(lambda: self.screen.button(X.ButtonPress))[0]
+        finally:  # a button left down would hold the pointer for good
+            self.screen.button(X.ButtonRelease)
+            self.settle(self.screen.send())
         self.untimed_click(*TABS["Addition"])
         return figures
 
