@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Builds Quintaro in Release in a build tree of its own, runs the three benchmarks (engine
-# operations, the window's response to events, the start-up against a bare Qt window) and
-# writes the figures to docs/performance.md.
+# Builds Quintaro in Release in a build tree of its own, runs the benchmarks (engine
+# operations, the window's response to events on the screen and in process, the start-up
+# against a bare Qt window) and writes the figures to docs/performance.md.
 #
-#   bench/run-benchmarks.sh [--source DIR] [--build DIR] [--runs N]
+#   bench/run-benchmarks.sh [--source DIR] [--build DIR] [--runs N] [--rounds N]
 #
 # --source is the source tree (this checkout by default), --build the build tree (build-bench
-# in the checkout by default), --runs the number of starts of each program (15).
+# in the checkout by default), --runs the number of starts of each program (15), --rounds the
+# number of rounds of actions on the screen (30).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
 source_dir=$repo
 build_dir=
 runs=15
+rounds=30
 while [ $# -gt 0 ]; do
     case $1 in
         --source) source_dir=$2; shift 2 ;;
         --build) build_dir=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
-        *) echo "usage: $0 [--source DIR] [--build DIR] [--runs N]" >&2; exit 2 ;;
+        --rounds) rounds=$2; shift 2 ;;
+        *) echo "usage: $0 [--source DIR] [--build DIR] [--runs N] [--rounds N]" >&2; exit 2 ;;
     esac
 done
 build_dir=${build_dir:-$repo/build-bench}
@@ -30,6 +33,7 @@ fi
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_TESTING=OFF
 cmake --build "$build_dir" --target quintaro engine_bench window_bench bare_window startup_steps \
+      response_stock_window \
       --parallel "$(nproc)"
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
 quintaro=$(program quintaro)
@@ -37,6 +41,7 @@ engine=$(program engine_bench)
 window=$(program window_bench)
 bare=$(program bare_window)
 steps=$(program startup_steps)
+stock=$(program response_stock_window)
 
 rel() { realpath --relative-to="$repo" "$1"; }
 results=$build_dir/bench-results
@@ -44,6 +49,7 @@ mkdir -p "$results"
 screen="$repo/tests/ui/screens/dpi120.json"
 commands=(
     "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
+    "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") Stock=$(rel "$stock")"
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
     "bench/startup.sh $(rel "$quintaro") $(rel "$bare") $runs"
     "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps")   # $runs times"
@@ -52,7 +58,10 @@ commands=(
 echo "== engine operations"
 "$engine" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
           --benchmark_out="$results/engine.json" --benchmark_out_format=json
-echo "== response of the window"
+echo "== response on the screen"
+"$here/response.sh" --rounds "$rounds" --json "$results/response.json" \
+    "Quintaro=$quintaro" "Stock=$stock"
+echo "== response of the window, in process"
 QT_QPA_PLATFORM="offscreen:configfile=$screen" \
     "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json
 echo "== start-up"
@@ -65,7 +74,7 @@ echo "== start-up step by step"
 
 mkdir -p "$repo/docs"
 /usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \
-    "bench/run-benchmarks.sh --runs $runs" "# which runs, from the top of the checkout:" \
+    "bench/run-benchmarks.sh --runs $runs --rounds $rounds" "# which runs, from the top of the checkout:" \
     "${commands[@]/#/  }" \
     >"$repo/docs/performance.md"
 # The browser build is measured on its own (bench/browser-benchmark.sh); its figures close the report.

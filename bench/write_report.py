@@ -2,8 +2,8 @@
 """Writes docs/performance.md from the results of run-benchmarks.sh.
 
 Usage: write_report.py RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
-RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON) and startup.json
-(startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
+RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON), response.json
+(response_watch.py) and startup.json (startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
 the figures.
 """
 
@@ -78,6 +78,51 @@ def window_table(results):
     return rows
 
 
+ACTION_NAMES = {
+    "answer": "answer by Enter (right answer: green verdict, count, new task)",
+    "level": "level change by click (new task)",
+    "reset": "\"zurücksetzen\" by click (count back to \"noch keine\")",
+    "page": "page change by click on a tab (the whole page)",
+}
+
+
+def response_tables(results, name="response.json"):
+    """The response on the screen, from response_watch.py: one column per program."""
+    response = json.load(open(os.path.join(results, name)))
+    summary = response["summary"]
+    names = list(summary)
+    load = response["load_average"]
+    rows = [f"{response['rounds']} rounds after one warm-up round; the load average (1 minute) "
+            f"was {load['start'][0]:.2f} at the start and {load['end'][0]:.2f} at the end. "
+            "Milliseconds from the event to the last DAMAGE event that carries changed pixels: "
+            "the median, and in brackets the 10th and 90th percentiles and the slowest.", "",
+            "| action | " + " | ".join(names) + " | "
+            + " | ".join(f"{names[0]} / {other}" for other in names[1:]) + " |",
+            "|---|" + "---:|" * (2 * len(names) - 1)]
+    for action, label in ACTION_NAMES.items():
+        cells = []
+        for program in names:
+            s = summary[program].get(action, {}).get("complete")
+            cells.append(f"{s['median'] * 1000:.1f} ({s['p10'] * 1000:.1f}–{s['p90'] * 1000:.1f}, "
+                         f"{s['slowest'] * 1000:.1f}), N {s['n']}" if s else "")
+        for other in names[1:]:
+            mine = summary[names[0]].get(action, {}).get("complete")
+            theirs = summary[other].get(action, {}).get("complete")
+            cells.append(f"{mine['median'] / theirs['median']:.2f}" if mine and theirs else "")
+        rows.append(f"| {label} | " + " | ".join(cells) + " |")
+    misread = {program: count for program, count in response["misread"].items() if count}
+    if misread:
+        rows += ["", "Answers not counted because the task was misread (the verdict was red): "
+                 + ", ".join(f"{program} {count}" for program, count in misread.items()) + "."]
+    failed = {program: counts for program, counts in response.get("failed", {}).items() if counts}
+    if failed:
+        rows += ["", "Events after which nothing changed on the screen, not counted: "
+                 + "; ".join(f"{program}: " + ", ".join(f"{action} {count}"
+                                                      for action, count in counts.items())
+                             for program, counts in failed.items()) + "."]
+    return rows
+
+
 def startup_tables(results):
     startup = json.load(open(os.path.join(results, "startup.json")))
     rows = [f"Medians of {startup['runs']} starts of each, taken in turn after one warm-up start "
@@ -116,6 +161,30 @@ def steps_table(results):
     return rows
 
 
+def response_section(results):
+    """The response on the screen, then in process as a detail, then the notes on both."""
+    out = ["## Response on the screen", "",
+           "`bench/response.sh` under a private Xvfb at 120 pixels per inch: the windows of "
+           "Quintaro and of `bench/response_stock_window` (a stock Qt 6 window of the same "
+           "shape: the controls of the layout table as plain Qt widgets in the same fonts, "
+           "with just enough behaviour to change the same labels) side by side, the same "
+           "actions taken on each in turn through XTEST, timed from the event to the DAMAGE "
+           "events of the changed pixels (see the opening of `bench/response_watch.py`).", ""]
+    out += response_tables(results)
+    out += ["", "### In process: the handlers and the repaint", "",
+            "A detail of the figures above. "
+            "In process on the offscreen platform at 120 pixels per inch: each iteration sends "
+            "the real event (`QTest::keyClick` of Enter into `Edit1`, `QTest::mouseClick` on a "
+            "level button or on \"zurücksetzen\", or the tick's handler `Timer1Timer`) and is "
+            "timed on its own, from before the event until the handler has returned and the "
+            "labels hold their new texts; the second set of columns also takes the repaint that "
+            "the event causes.", ""]
+    out += window_table(results)
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "response-notes.md")) as text:
+        out += ["", text.read().rstrip()]
+    return out
+
+
 def main():
     results, notes, commands = sys.argv[1], sys.argv[2], sys.argv[3:]
     out = ["# Performance", "",
@@ -129,14 +198,7 @@ def main():
             "(Debian's libbenchmark reports itself as a debug build; that concerns the harness, "
             "not the code measured, which is built in Release.)", ""]
     out += engine_table(results)
-    out += ["", "## Response of the window", "",
-            "In process on the offscreen platform at 120 pixels per inch: each iteration sends "
-            "the real event (`QTest::keyClick` of Enter into `Edit1`, `QTest::mouseClick` on a "
-            "level button or on \"zurücksetzen\", or the tick's handler `Timer1Timer`) and is "
-            "timed on its own, from before the event until the handler has returned and the "
-            "labels hold their new texts; the second set of columns also takes the repaint that "
-            "the event causes. Goal: a median of at most 200 µs.", ""]
-    out += window_table(results)
+    out += [""] + response_section(results)
     out += ["", "## Start-up", "",
             "`bench/startup.sh` under a private Xvfb at 120 pixels per inch: the time from just "
             "before the process is spawned until the X server reports its window mapped "

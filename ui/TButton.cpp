@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-TButton::TButton(const QString& caption, QWidget* parent) : DeferredRepaint(caption, parent) {
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -18,8 +18,8 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (enter && modifiers == Qt::NoModifier) {
         event->accept();
-        click(); // paints through the event loop, not at once
+        click();
         return;
     }
-    DeferredRepaint::keyPressEvent(event);
+    QPushButton::keyPressEvent(event);
 }

@@ -2,13 +2,11 @@
 // A push button. It is never the window's default button; Enter (without Shift, Ctrl or
 // Alt) presses it only while it has the focus, as a click would.
 
-#include "DeferredRepaint.h"
-
 #include <QPushButton>
 
 #include <functional>
 
-class TButton final : public DeferredRepaint<QPushButton> {
+class TButton final : public QPushButton {
     Q_OBJECT
 
 public:

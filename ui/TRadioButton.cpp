@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 TRadioButton::TRadioButton(const QString& caption, QWidget* parent)
-    : DeferredRepaint(caption, parent) {
+    : QRadioButton(caption, parent) {
     setAutoExclusive(true);
     setStyle(LevelButtonStyle::Instance());
     UpdateTabStop();
@@ -41,7 +41,7 @@ void TRadioButton::keyPressEvent(QKeyEvent* event) {
         step = -1;
         break;
     default:
-        DeferredRepaint::keyPressEvent(event);
+        QRadioButton::keyPressEvent(event);
         return;
     }
     const QList<TRadioButton*> group = Group();

@@ -5,13 +5,11 @@
 // button is a Tab stop, so Tab enters a group at its checked button; the arrow keys move
 // through the group and check the button they land on.
 
-#include "DeferredRepaint.h"
-
 #include <QRadioButton>
 
 #include <functional>
 
-class TRadioButton final : public DeferredRepaint<QRadioButton> {
+class TRadioButton final : public QRadioButton {
     Q_OBJECT
 
 public:

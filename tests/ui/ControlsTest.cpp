@@ -14,7 +14,6 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QScreen>
 #include <QTabBar>
 #include <QtTest>
 
@@ -166,41 +165,6 @@ std::vector<std::int32_t> ToDraws(const QList<int>& values) {
 std::vector<std::int32_t> DrawsSince(const ScriptedRandom& draws, std::size_t mark) {
     const auto& requested = draws.Requested();
     return {requested.cbegin() + static_cast<std::ptrdiff_t>(mark), requested.cend()};
-}
-
-// Counts the paint events of every widget while it lives.
-class PaintCounter final : public QObject {
-public:
-    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    PaintCounter(const PaintCounter&) = delete;
-    PaintCounter& operator=(const PaintCounter&) = delete;
-
-    int painted = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++painted;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The part of the window that `control` covers: as the screen shows it now (offscreen, the
-// window's backing store), and as the window looks when it is drawn anew.
-QRect AreaOf(const TForm1& window, const QWidget* control) {
-    return {control->mapTo(&window, QPoint(0, 0)), control->size()};
-}
-QImage OnScreen(const TForm1& window, const QWidget* control) {
-    const QRect area = AreaOf(window, control);
-    return window.screen()
-        ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-QImage DrawnAnew(TForm1& window, const QWidget* control) {
-    return window.grab(AreaOf(window, control)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -873,108 +837,6 @@ private Q_SLOTS:
         const ClickCounter clicks(*window);
         QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicks.Clicked(), clicked);
-    }
-
-    // ---- Painting -----------------------------------------------------------------------
-
-    // Pressing and releasing a button leaves the painting to the event loop: nothing is
-    // painted while the event is handled, and once the loop has run, the screen shows the
-    // button's new look (checked, pressed, focused), not the one from before the event.
-    void buttonsPaintOnceTheEventIsHandled_data() {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("looksNew"); // the button looks different afterwards
-
-        QTest::newRow("level button clicked") << 0 << PageAt(0).levels[1] << "click" << true;
-        QTest::newRow("level button held down by the mouse")
-            << 1 << PageAt(1).levels[2] << "press" << true;
-        QTest::newRow("level button held down by Space")
-            << 2 << PageAt(2).levels[0] << "Space" << true;
-        QTest::newRow("zurücksetzen clicked: down and up")
-            << 0 << PageAt(0).reset << "click" << false;
-        QTest::newRow("überprüfen held down by the mouse")
-            << 0 << PageAt(0).check << "press" << true;
-        // Enter presses a push button through click(), which has never painted at once; the
-        // row keeps it that way.
-        QTest::newRow("Enter on überprüfen, which hands the focus to the entry field")
-            << 0 << PageAt(0).check << "Enter" << true;
-        QTest::newRow("JA held down by Space") << 6 << PageAt(6).yes << "Space" << true;
-    }
-
-    void buttonsPaintOnceTheEventIsHandled() {
-        QFETCH(int, tab);
-        QFETCH(QString, control);
-        QFETCH(QString, action);
-        QFETCH(bool, looksNew);
-
-        auto window = ShowScriptedWindow();
-        QWidget* button = Find<QAbstractButton>(*window, control);
-        if (action == "click" || action == "press") {
-            ClickTab(*window, tab);
-        } else {
-            QVERIFY(TabTo(*window, tab, control));
-        }
-        QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
-        const QImage before = OnScreen(*window, button);
-
-        const PaintCounter counter;
-        if (action == "click") {
-            QTest::mouseClick(button, Qt::LeftButton);
-        } else if (action == "press") {
-            QTest::mousePress(button, Qt::LeftButton);
-        } else if (action == "Space") {
-            QTest::keyPress(button, Qt::Key_Space);
-        } else {
-            QTest::keyClick(button, Qt::Key_Return);
-        }
-        QCOMPARE(counter.painted, 0);
-        QCOMPARE(OnScreen(*window, button), before);
-
-        QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
-        QCOMPARE(OnScreen(*window, button) != before, looksNew);
-        QVERIFY(counter.painted > 0);
-        if (action == "press") {
-            QTest::mouseRelease(button, Qt::LeftButton);
-        } else if (action == "Space") {
-            QTest::keyRelease(button, Qt::Key_Space);
-        }
-        QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
-    }
-
-    // Where the page holds its painting off while a button is clicked, the button paints
-    // its new look as soon as the page allows painting again.
-    void clickWhilePaintingIsHeldOffShowsAfterwards() {
-        auto window = ShowScriptedWindow();
-        auto* button = Find<TRadioButton>(*window, PageAt(0).levels[3]);
-        QWidget* page = button->parentWidget();
-        QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
-        const QImage before = OnScreen(*window, button);
-
-        page->setUpdatesEnabled(false);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(button->isChecked());
-        QVERIFY(!button->updatesEnabled());
-        QCoreApplication::processEvents();
-        QCOMPARE(OnScreen(*window, button), before);
-
-        page->setUpdatesEnabled(true);
-        QVERIFY(button->updatesEnabled());
-        QTRY_COMPARE(OnScreen(*window, button), DrawnAnew(*window, button));
-        QVERIFY(OnScreen(*window, button) != before);
-    }
-
-    // A button whose own painting was switched off stays off through a click and a key press.
-    void buttonWithPaintingSwitchedOffStaysOff() {
-        auto window = ShowScriptedWindow();
-        for (const QString& name : {PageAt(0).levels[1], PageAt(0).reset}) {
-            auto* button = Find<QAbstractButton>(*window, name);
-            button->setUpdatesEnabled(false);
-            QTest::mouseClick(button, Qt::LeftButton);
-            QTest::keyClick(button, Qt::Key_Space);
-            QVERIFY2(!button->updatesEnabled(), qPrintable(name));
-            button->setUpdatesEnabled(true);
-        }
     }
 };
 
