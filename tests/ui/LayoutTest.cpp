@@ -676,8 +676,8 @@ Started Start(std::initializer_list<std::int32_t> draws = {3, 4, 9, 2, 5, 6, 2, 
     return {ShowWindow(std::move(random)), script};
 }
 
-// The family the window's text is drawn in: "Segoe UI" where the system has it, else Lato,
-// which the program loads in its place.
+// The family the window's fonts name and its text is drawn in: "Segoe UI" where the system
+// has it, else Lato, which the program puts in its place.
 QString DrawnFamily() {
     return QFontDatabase::families().contains(QStringLiteral("Segoe UI"))
                ? QStringLiteral("Segoe UI")
@@ -904,7 +904,7 @@ private Q_SLOTS:
         // Font: one family, the height of its face at this resolution, bold or not; as asked
         // for and as drawn.
         const QFont font = widget->font();
-        QCOMPARE(font.family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(font.family(), DrawnFamily());
         QCOMPARE(font.pixelSize(), Scaled(DesignPixels(row.face), dpi_, 120));
         QCOMPARE(font.bold(), IsBold(row.face));
         const QFontInfo drawn(font);
@@ -956,7 +956,7 @@ private Q_SLOTS:
         auto started = Start();
         const TForm1& window = *started.window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Quintaro"));
-        QCOMPARE(window.font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(window.font().family(), DrawnFamily());
         QCOMPARE(QFontInfo(window.font()).family(), DrawnFamily());
         QVERIFY(!window.font().bold());
         QCOMPARE(window.PageControl1()->TabRow()->font().pixelSize(), window.font().pixelSize());
