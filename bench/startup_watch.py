@@ -18,7 +18,7 @@ the first drawing into it. For every start it records
          what the start cost, less sensitive than the times above to other programs running.
 
 Usage: startup_watch.py [--runs N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
-(a PROGRAM may carry arguments: "Bare text=/path/bare_window --text").
+(a PROGRAM may carry arguments: "Stock steps=/path/startup_steps --stock").
 The first program is the one measured, the others are its yardsticks: the summary gives the
 medians and the ratio of the first program's median to each other's.
 """
