@@ -1,31 +1,22 @@
-// A stock Qt 6 window of Quintaro's shape for response_watch.py: the controls of the layout
-// table as plain QTabWidget, QLabel, QGroupBox, QRadioButton, QFrame, QPushButton and
-// QLineEdit, in the same fonts and places, and on "Addition" just enough behaviour to change
-// the same pixels as Quintaro does: Enter in the entry field shows a green verdict for a
-// second, counts it and puts new numbers into the task; a level button puts new numbers into
-// the task; "zurücksetzen" clears the counters. It judges nothing: every answer is right.
+// The stock shape for response_watch.py: the controls of the layout table as plain Qt widgets
+// (BuildStockWindow), and on "Addition" just enough behaviour to change the same pixels as
+// Quintaro does: Enter in the entry field shows a green verdict for a second, counts it and
+// puts new numbers into the task; a level button puts new numbers into the task;
+// "zurücksetzen" clears the counters. It judges nothing: every answer is right.
 
 #include "Fonts.h"
-#include "Layout.h"
+#include "StockWindow.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpressionValidator>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A label keeps its anchored edge while it fits itself to its text.
 void SetLabelText(QLabel* label, const QString& text) {
@@ -38,86 +29,16 @@ void SetLabelText(QLabel* label, const QString& text) {
     }
 }
 
-class StockWindow final : public QWidget {
+class ResponsiveStockWindow final : public QWidget {
 public:
-    StockWindow() {
+    ResponsiveStockWindow() : controls_(BuildStockWindow(*this)) {
         setWindowTitle(QStringLiteral("Stock shape"));
-        setFont(MakeFont(FontRole::Window, DesignPixelHeight(FontRole::Window)));
-        for (const ControlRow& row : LayoutRows()) {
-            Build(row);
-        }
-        setFixedSize(kDesignClientWidth, kDesignClientHeight);
-        qobject_cast<QTabWidget*>(controls_.value(QStringLiteral("PageControl1")))
-            ->setCurrentIndex(0);
         Wire();
     }
 
 private:
     template <class T> T* Get(const char* name) const {
         return qobject_cast<T*>(controls_.value(QString::fromLatin1(name)));
-    }
-
-    void Build(const ControlRow& row) {
-        QWidget* parent = row.parent.empty() ? this : controls_.value(Text(row.parent));
-        const QRect rect(row.left, row.top, row.width, row.height);
-        QWidget* control = nullptr;
-        switch (row.kind) {
-        case ControlKind::PageControl:
-            control = new QTabWidget(parent);
-            break;
-        case ControlKind::TabSheet:
-            control = new QWidget;
-            qobject_cast<QTabWidget*>(parent)->addTab(control, Text(row.text));
-            break;
-        case ControlKind::Label: {
-            auto* label = new QLabel(Text(row.text), parent);
-            label->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
-            if (row.font == FontRole::GreenCounter || row.font == FontRole::RedCounter) {
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText,
-                                 row.font == FontRole::GreenCounter ? clGreen : clRed);
-                label->setPalette(palette);
-            }
-            label->setGeometry(rect);
-            if (row.anchor == TLabel::Anchor::Right) {
-                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            SetLabelText(label, label->text());
-            control = label;
-            break;
-        }
-        case ControlKind::RadioGroup:
-            control = new QGroupBox(Text(row.text), parent);
-            break;
-        case ControlKind::RadioButton: {
-            auto* button = new QRadioButton(Text(row.text), parent);
-            button->setChecked(row.checked);
-            control = button;
-            break;
-        }
-        case ControlKind::Panel: {
-            auto* panel = new QFrame(parent);
-            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-            control = panel;
-            break;
-        }
-        case ControlKind::Button:
-            control = new QPushButton(Text(row.text), parent);
-            break;
-        case ControlKind::Edit: {
-            auto* edit = new QLineEdit(parent);
-            edit->setFont(MakeFont(row.font, DesignPixelHeight(row.font)));
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            control = edit;
-            break;
-        }
-        }
-        control->setObjectName(Text(row.name));
-        if (row.kind != ControlKind::Label && row.kind != ControlKind::TabSheet) {
-            control->setGeometry(rect);
-        }
-        controls_.insert(Text(row.name), control);
     }
 
     void Wire() {
@@ -128,6 +49,8 @@ private:
         NewTask();
 
         auto* edit = Get<QLineEdit>("Edit1");
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         const auto answer = [this, edit] {
             auto* verdict = Get<QLabel>("Label11");
             QPalette palette = verdict->palette();
@@ -175,8 +98,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    InstallFonts();
-    StockWindow window;
+    ResponsiveStockWindow window;
     window.show();
     return application.exec();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quintaro in Release in a build tree of its own, runs the benchmarks (engine
 # operations, the window's response to events on the screen and in process, the start-up
-# against a bare Qt window) and writes the figures to docs/performance.md.
+# against a stock Qt window of the same shape) and writes the figures to docs/performance.md.
 #
 #   bench/run-benchmarks.sh [--source DIR] [--build DIR] [--runs N] [--rounds N]
 #
@@ -32,27 +32,29 @@ if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
 fi
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_TESTING=OFF
-cmake --build "$build_dir" --target quintaro engine_bench window_bench bare_window startup_steps \
+cmake --build "$build_dir" --target quintaro engine_bench window_bench stock_window startup_steps \
       response_stock_window \
       --parallel "$(nproc)"
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
 quintaro=$(program quintaro)
 engine=$(program engine_bench)
 window=$(program window_bench)
-bare=$(program bare_window)
+stock=$(program stock_window)
 steps=$(program startup_steps)
-stock=$(program response_stock_window)
+response_stock=$(program response_stock_window)
 
 rel() { realpath --relative-to="$repo" "$1"; }
 results=$build_dir/bench-results
 mkdir -p "$results"
+rm -f "$results/steps.jsonl" "$results/stock-steps.jsonl"
 screen="$repo/tests/ui/screens/dpi120.json"
 commands=(
     "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
-    "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") Stock=$(rel "$stock")"
+    "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") Stock=$(rel "$response_stock")"
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
-    "bench/startup.sh $(rel "$quintaro") $(rel "$bare") $runs"
-    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps")   # $runs times"
+    "bench/startup.sh $(rel "$quintaro") $(rel "$stock") $runs"
+    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps")           # $runs times"
+    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps") --stock   # $runs times"
 )
 
 echo "== engine operations"
@@ -65,12 +67,15 @@ echo "== response of the window, in process"
 QT_QPA_PLATFORM="offscreen:configfile=$screen" \
     "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json
 echo "== start-up"
-"$here/startup.sh" "$quintaro" "$bare" "$runs" "$results/startup.json"
+"$here/startup.sh" "$quintaro" "$stock" "$runs" "$results/startup.json"
 echo "== start-up step by step"
-# One warm-up start, then the measured ones; a start that fails leaves no line.
-"$repo/tests/x11/with-xvfb.sh" -dpi 120 bash -c \
-    '"$1" >/dev/null || true; for ((run = 0; run < $2; ++run)); do "$1" || true; done' \
-    steps "$steps" "$runs" >"$results/steps.jsonl"
+# Quintaro's steps and the stock shape's in turn, after one warm-up start of each; a start that
+# fails leaves no line.
+"$repo/tests/x11/with-xvfb.sh" -dpi 120 bash -c '
+    "$1" >/dev/null || true; "$1" --stock >/dev/null || true
+    for ((run = 0; run < $2; ++run)); do
+        "$1" >>"$3/steps.jsonl" || true; "$1" --stock >>"$3/stock-steps.jsonl" || true
+    done' steps "$steps" "$runs" "$results"
 
 mkdir -p "$repo/docs"
 /usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \

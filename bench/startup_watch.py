@@ -8,11 +8,17 @@ the first drawing into it. For every start it records
 
   map    seconds from just before the process is spawned to the MapNotify of its window,
   paint  seconds to the first DamageNotify of that window (its first paint),
+  idle   seconds until the program, having drawn its window, answers the desktop: each drawing
+         into the window is followed by a _NET_WM_PING, which the program answers from its
+         event loop once it has done what was queued before; idle is the answer to the ping
+         sent after the last drawing before the window settled,
   hwm    the process's peak resident memory (VmHWM in /proc/PID/status) once the window has
-         settled, read just before the window is closed with WM_DELETE_WINDOW.
+         settled, read just before the window is closed with WM_DELETE_WINDOW,
+  cpu    the processor time all its threads have used by then (/proc/PID/task/*/schedstat):
+         what the start cost, less sensitive than the times above to other programs running.
 
 Usage: startup_watch.py [--runs N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
-(a PROGRAM may carry arguments: "Bare text=/path/bare_window --text").
+(a PROGRAM may carry arguments: "Stock steps=/path/startup_steps --stock").
 The first program is the one measured, the others are its yardsticks: the summary gives the
 medians and the ratio of the first program's median to each other's.
 """
@@ -44,6 +50,18 @@ def peak_memory_kib(pid):
     raise RuntimeError(f"no VmHWM for process {pid}")
 
 
+def processor_seconds(pid):
+    """The time the process's threads have spent running, in seconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:
+            pass  # the thread ended meanwhile; its time is lost with it
+    return total / 1e9
+
+
 def wait_for_event(conn, deadline):
     """The next X event, or None once the deadline has passed."""
     while conn.pending_events() == 0:
@@ -54,12 +72,36 @@ def wait_for_event(conn, deadline):
     return conn.next_event()
 
 
+def send_ping(conn, window, serial):
+    """Asks the program behind `window` for a _NET_WM_PING answer carrying `serial`."""
+    protocols = conn.intern_atom("WM_PROTOCOLS")
+    ping = conn.intern_atom("_NET_WM_PING")
+    message = event.ClientMessage(window=window, client_type=protocols,
+                                  data=(32, [ping, serial, window.id, 0, 0]))
+    window.send_event(message)
+    conn.flush()
+
+
+def ping_answer(conn, ev, root):
+    """The serial of a _NET_WM_PING answer sent back to the root window, or None."""
+    if ev.type != X.ClientMessage or ev.window.id != root.id:
+        return None
+    if ev.client_type != conn.intern_atom("WM_PROTOCOLS"):
+        return None
+    fmt, data = ev.data
+    if fmt != 32 or data[0] != conn.intern_atom("_NET_WM_PING"):
+        return None
+    return data[1]
+
+
 def start_once(conn, root, program, environment):
     """Starts `program`, times its window and closes it; returns the figures of this start."""
     damage_event = conn.extension_event.DamageNotify
     created = {}          # window id -> damage id, for every top-level window the program made
     mapped = None
     times = {}
+    pings_sent = 0        # the serial of the last ping; serials count from 1
+    answered = {}         # serial -> seconds since the start when its answer came
 
     started = time.monotonic()
     process = subprocess.Popen(shlex.split(program), env=environment, stdin=subprocess.DEVNULL,
@@ -67,15 +109,18 @@ def start_once(conn, root, program, environment):
     deadline = started + LONGEST
     last_paint = None
     while True:
-        settle_until = last_paint + SETTLE if last_paint is not None else deadline
+        # Settled: no drawing for SETTLE seconds, and the ping after the last one answered.
+        settled = last_paint is not None and pings_sent in answered
+        settle_until = last_paint + SETTLE if settled else deadline
         ev = wait_for_event(conn, min(deadline, settle_until))
         now = time.monotonic()
         if ev is None:
-            if last_paint is not None and now >= settle_until:
+            if settled and now >= settle_until:
                 break
             process.kill()
-            raise RuntimeError(f"{program}: no window mapped and painted within {LONGEST} s "
-                               f"(mapped: {mapped is not None}); stderr: "
+            raise RuntimeError(f"{program}: no window mapped, painted and answering within "
+                               f"{LONGEST} s (mapped: {mapped is not None}, painted: "
+                               f"{last_paint is not None}); stderr: "
                                f"{process.stderr.read().decode(errors='replace')[-2000:]}")
         if ev.type == X.CreateNotify and ev.parent.id == root.id:
             try:
@@ -90,11 +135,17 @@ def start_once(conn, root, program, environment):
             if mapped is not None and ev.drawable.id == mapped.id:
                 times.setdefault("paint", now - started)
                 last_paint = now
+                pings_sent += 1
+                send_ping(conn, mapped, pings_sent)
+        elif (serial := ping_answer(conn, ev, root)) is not None:
+            answered[serial] = now - started
         elif ev.type == X.DestroyNotify:
             created.pop(ev.window.id, None)
 
+    times["idle"] = answered[pings_sent]
     title = mapped.get_wm_name() or ""
     times["hwm"] = peak_memory_kib(process.pid)
+    times["cpu"] = processor_seconds(process.pid)
     geometry = mapped.get_geometry()
 
     # Close it as the desktop would, and wait for the program to end.
@@ -126,11 +177,21 @@ def main():
     programs = [item.split("=", 1) for item in args.programs]
 
     conn = display.Display()
+    # Some windows a program makes cannot be watched (an input-only window refuses a DAMAGE
+    # object); those errors arrive later and concern no window that is timed.
+    damage_major = conn.query_extension("DAMAGE").major_opcode
+
+    def on_error(error, request):
+        if error.major_opcode != damage_major:
+            print(f"X error: {error}", file=sys.stderr)
+
+    conn.set_error_handler(on_error)
     if not conn.has_extension("DAMAGE"):
         sys.exit("the X server has no DAMAGE extension")
     conn.damage_query_version()
     root = conn.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    # New windows, and (StructureNotify on the root) the answers to our pings.
+    root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
     conn.sync()
 
     environment = dict(os.environ)
@@ -145,6 +206,7 @@ def main():
                 starts[name].append(figures)
             print(f"{'warm-up' if run == 0 else f'run {run:2}'}  {name:10} "
                   f"map {figures['map'] * 1000:7.1f} ms  paint {figures['paint'] * 1000:7.1f} ms  "
+                  f"idle {figures['idle'] * 1000:7.1f} ms  cpu {figures['cpu'] * 1000:6.1f} ms  "
                   f"VmHWM {figures['hwm'] / 1024:6.1f} MiB  "
                   f"{figures['width']}x{figures['height']} \"{figures['title']}\"", flush=True)
 
@@ -152,19 +214,22 @@ def main():
     for name, _ in programs:
         runs = starts[name]
         summary[name] = {key: statistics.median(start[key] for start in runs)
-                         for key in ("map", "paint", "hwm")}
+                         for key in ("map", "paint", "idle", "cpu", "hwm")}
     first = programs[0][0]
     print()
     print(f"medians of {args.runs} starts each")
     for name, _ in programs:
         m = summary[name]
         print(f"  {name:10} map {m['map'] * 1000:7.1f} ms  paint {m['paint'] * 1000:7.1f} ms  "
+              f"idle {m['idle'] * 1000:7.1f} ms  cpu {m['cpu'] * 1000:6.1f} ms  "
               f"VmHWM {m['hwm'] / 1024:6.1f} MiB")
     ratios = {}
     for name, _ in programs[1:]:
-        ratios[name] = {key: summary[first][key] / summary[name][key] for key in ("map", "paint", "hwm")}
+        ratios[name] = {key: summary[first][key] / summary[name][key]
+                        for key in ("map", "paint", "idle", "cpu", "hwm")}
         r = ratios[name]
-        print(f"  {first} / {name}: map {r['map']:.2f}  paint {r['paint']:.2f}  VmHWM {r['hwm']:.2f}")
+        print(f"  {first} / {name}: map {r['map']:.2f}  paint {r['paint']:.2f}  "
+              f"idle {r['idle']:.2f}  cpu {r['cpu']:.2f}  VmHWM {r['hwm']:.2f}")
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"runs": args.runs, "starts": starts, "medians": summary, "ratios": ratios},

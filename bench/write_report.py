@@ -127,37 +127,51 @@ def startup_tables(results):
     startup = json.load(open(os.path.join(results, "startup.json")))
     rows = [f"Medians of {startup['runs']} starts of each, taken in turn after one warm-up start "
             "each:", "",
-            "| program | process start to MapNotify, ms | to first DAMAGE, ms | VmHWM, MiB |",
-            "|---|---:|---:|---:|"]
+            "| program | to MapNotify, ms | to first DAMAGE, ms | to idle, ms | processor time, ms "
+            "| VmHWM, MiB |",
+            "|---|---:|---:|---:|---:|---:|"]
     for name, m in startup["medians"].items():
         rows.append(f"| {name} | {m['map'] * 1000:.1f} | {m['paint'] * 1000:.1f} | "
-                    f"{m['hwm'] / 1024:.1f} |")
-    rows += ["", "| ratio | time to map | time to paint | VmHWM |", "|---|---:|---:|---:|"]
+                    f"{m['idle'] * 1000:.1f} | {m['cpu'] * 1000:.1f} | {m['hwm'] / 1024:.1f} |")
+    rows += ["", "| ratio | map | first paint | idle | processor time | VmHWM |",
+             "|---|---:|---:|---:|---:|---:|"]
     first = next(iter(startup["medians"]))
     for name, r in startup["ratios"].items():
-        rows.append(f"| {first} / {name} | {r['map']:.2f} | {r['paint']:.2f} | {r['hwm']:.2f} |")
+        rows.append(f"| {first} / {name} | {r['map']:.2f} | {r['paint']:.2f} | {r['idle']:.2f} | "
+                    f"{r['cpu']:.2f} | {r['hwm']:.2f} |")
     return rows
 
 
-def steps_table(results):
+def step_medians(path):
+    """The steps of the complete starts in a steps file, each with its medians."""
     runs = []
-    for line in open(os.path.join(results, "steps.jsonl")):
+    for line in open(path):
         try:
             runs.append(json.loads(line)["steps"])
         except (ValueError, KeyError):
             continue  # a start that failed or was cut short
     names = max((tuple(step["step"] for step in run) for run in runs), key=len, default=())
     runs = [run for run in runs if tuple(step["step"] for step in run) == names]
-    if not runs:
+    return len(runs), [(name, *(statistics.median(run[index][key] for run in runs)
+                                for key in ("ms", "cpu_ms", "rss_mib")))
+                       for index, name in enumerate(names)]
+
+
+def steps_table(results):
+    quintaro = step_medians(os.path.join(results, "steps.jsonl"))
+    stock = step_medians(os.path.join(results, "stock-steps.jsonl"))
+    if quintaro[0] == 0 or stock[0] == 0:
         return ["`bench/startup_steps` gave no complete start."]
-    rows = [f"`bench/startup_steps`, the program's own start with a mark after each step, "
-            f"under the same Xvfb; medians of {len(runs)} starts after one warm-up start, times "
-            "from the beginning of `main`:", "",
-            "| step | time after it, ms | resident memory after it, MiB |", "|---|---:|---:|"]
-    for index, step in enumerate(runs[0]):  # every run has the same steps
-        ms = statistics.median(run[index]["ms"] for run in runs)
-        rss = statistics.median(run[index]["rss_mib"] for run in runs)
-        rows.append(f"| {step['step']} | {ms:.1f} | {rss:.1f} |")
+    rows = ["`bench/startup_steps`, the program's own start with a mark after each step, and "
+            "with `--stock` the same start with the stock shape in place of Quintaro's window, "
+            f"under the same Xvfb; medians of {quintaro[0]} and {stock[0]} starts taken in turn "
+            "after one warm-up start each; times from the beginning of `main`, processor time "
+            "of all threads from the start of the process:", "",
+            "| program | step | time after it, ms | processor time, ms | resident memory, MiB |",
+            "|---|---|---:|---:|---:|"]
+    for program, (_, steps) in (("Quintaro", quintaro), ("Stock", stock)):
+        for name, ms, cpu_ms, rss in steps:
+            rows.append(f"| {program} | {name} | {ms:.1f} | {cpu_ms:.1f} | {rss:.1f} |")
     return rows
 
 
@@ -202,10 +216,14 @@ def main():
     out += ["", "## Start-up", "",
             "`bench/startup.sh` under a private Xvfb at 120 pixels per inch: the time from just "
             "before the process is spawned until the X server reports its window mapped "
-            "(MapNotify) and first drawn into (the first DAMAGE event), and the peak memory "
-            "(VmHWM) once the window has settled. \"Bare\" is `bench/bare_window`, an empty Qt 6 "
-            "window of the same size; \"Bare with text\" is the same window showing one line in "
-            "a label. Goal: at most 1.10 against the bare window.", ""]
+            "(MapNotify), first drawn into (the first DAMAGE event) and idle (the answer to a "
+            "`_NET_WM_PING` sent after the last drawing before the window settled); the "
+            "processor time of all its threads and the peak memory (VmHWM) once the window has "
+            "settled. \"Stock\" is `bench/stock_window`, the stock shape: the same controls from "
+            "the same layout table as stock Qt widgets (QTabWidget, QLabel, QGroupBox, "
+            "QRadioButton, QFrame, QPushButton, QLineEdit) with the same text and fonts and no "
+            "logic. Goal: map and idle at most 1.10 times the stock shape's, peak memory at "
+            "most 1.05 times.", ""]
     out += startup_tables(results)
     out += [""] + steps_table(results) + [""]
     with open(notes) as text:

@@ -38,12 +38,47 @@ bool IsBold(FontRole role) {
     return false;
 }
 
+namespace {
+
+// The family the fonts name: "Segoe UI", or Lato once InstallFonts has put it in its place.
+// Naming the family that draws the text spares the toolkit looking for "Segoe UI" anew, and
+// asking the system for its fallbacks, for every font.
+QString& NamedFamily() {
+    static QString family = QString::fromLatin1(kFontFamily);
+    return family;
+}
+
+} // namespace
+
 QFont MakeFont(FontRole role, int pixelHeight) {
-    QFont font(QString::fromLatin1(kFontFamily));
+    QFont font(NamedFamily());
     font.setPixelSize(pixelHeight);
     font.setBold(IsBold(role));
     return font;
 }
+
+namespace {
+
+// Whether the system's font configuration offers Lato in regular and bold.
+bool SystemHasLato(const QString& lato) {
+    const QStringList styles = QFontDatabase::styles(lato); // none for a family not there
+    return styles.contains(QStringLiteral("Regular"), Qt::CaseInsensitive) &&
+           styles.contains(QStringLiteral("Bold"), Qt::CaseInsensitive);
+}
+
+// Loads Lato regular and bold from QUINTARO_LATO_DIR; true if at least one was loaded.
+bool LoadLatoFiles() {
+    const QString folder = QStringLiteral(QUINTARO_LATO_DIR);
+    int loaded = 0;
+    for (const char* file : {"Lato-Regular.ttf", "Lato-Bold.ttf"}) {
+        if (QFontDatabase::addApplicationFont(folder + u'/' + QLatin1String(file)) >= 0) {
+            ++loaded;
+        }
+    }
+    return loaded > 0;
+}
+
+} // namespace
 
 void InstallFonts() {
     const QString family = QString::fromLatin1(kFontFamily);
@@ -52,14 +87,13 @@ void InstallFonts() {
     }
     // Lato measures like the original family (209 px for the longest counter caption at
     // 15 px); the usual fallback, DejaVu Sans, is a seventh wider and overflows the panels.
-    const QString folder = QStringLiteral(QUINTARO_LATO_DIR);
-    int loaded = 0;
-    for (const char* file : {"Lato-Regular.ttf", "Lato-Bold.ttf"}) {
-        if (QFontDatabase::addApplicationFont(folder + u'/' + QLatin1String(file)) >= 0) {
-            ++loaded;
-        }
-    }
-    if (loaded > 0) {
-        QFont::insertSubstitution(family, QStringLiteral("Lato"));
+    // The copy compiled into the program is the one its layout was checked with; elsewhere
+    // the Lato that the system already knows is taken as it is, which spares reading the
+    // files again, and the files are read only where the system does not list them.
+    const QString lato = QStringLiteral("Lato");
+    const bool compiledIn = QStringLiteral(QUINTARO_LATO_DIR).startsWith(u':');
+    if ((!compiledIn && SystemHasLato(lato)) || LoadLatoFiles()) {
+        QFont::insertSubstitution(family, lato); // for any font that still names "Segoe UI"
+        NamedFamily() = lato;
     }
 }

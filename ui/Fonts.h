@@ -10,7 +10,8 @@ enum class FontRole { Window, Heading, GreenCounter, RedCounter, Task, Entry, Re
 inline const QColor clGreen{0, 128, 0};
 inline const QColor clRed{255, 0, 0};
 
-// The family every control uses.
+// The family every control asks for; where the system lacks it, InstallFonts puts Lato in
+// its place and the fonts name Lato.
 inline constexpr const char* kFontFamily = "Segoe UI";
 
 // Height in pixels at 120 pixels per inch, and whether the role is bold.
@@ -19,6 +20,9 @@ bool IsBold(FontRole role);
 
 QFont MakeFont(FontRole role, int pixelHeight);
 
-// Where the system lacks "Segoe UI", loads Lato (regular and bold, so bold is never
-// synthesised) and puts it in its place. Call once, after the application object exists.
+// Where the system lacks "Segoe UI", puts Lato in its place, regular and bold, so bold is
+// never synthesised: the copy compiled into the program where there is one, else the Lato the
+// system knows, else the files in QUINTARO_LATO_DIR. Where none of these is found, the
+// system's fallback family draws the text, wider than the layout was made for. Call once,
+// after the application object exists.
 void InstallFonts();

@@ -1,19 +1,42 @@
 #include "LevelFrameStyle.h"
 
-#include "PngImage.h"
-
 #include <QApplication>
-#include <QGroupBox>
+#include <QPainter>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 #include <algorithm>
 
 namespace {
 
-// Fusion's picture of a group box frame, and the room it leaves above the frame for the title.
-const char* const kFusionFrame = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
-constexpr int kFusionTitleGap = 3;
+// The frame's line lies this far below the caption's line, or the top of a frame without one.
+constexpr int kGapBelowCaption = 3;
+
+// Alpha of the text colour for the line, for the line just inside it and for the inside: on
+// the usual light grey they give a light line and an inside a shade darker than the page.
+constexpr int kLineAlpha = 24;
+constexpr int kInnerLineAlpha = 4;
+constexpr int kInsideAlpha = 3;
+
+QColor TextColour(const QPalette& palette, int alpha) {
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+// The frame around `area`, whose outermost pixels carry the line.
+void DrawFrame(QPainter* painter, const QRect& area, const QPalette& palette) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // Pixel centres: a one-pixel line through them covers whole pixels, but at the corners.
+    const QRectF line = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->setPen(QPen(TextColour(palette, kLineAlpha), 1.0));
+    painter->setBrush(TextColour(palette, kInsideAlpha));
+    painter->drawRoundedRect(line, 1.5, 1.5);
+    painter->setPen(QPen(TextColour(palette, kInnerLineAlpha), 1.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(line.adjusted(1.0, 1.0, -1.0, -1.0));
+    painter->restore();
+}
 
 } // namespace
 
@@ -27,26 +50,33 @@ LevelFrameStyle* LevelFrameStyle::Instance() {
 }
 
 LevelFrameStyle::LevelFrameStyle()
-    : fusion_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
-    if (fusion_) {
-        frame_ = ReadPng(QString::fromLatin1(kFusionFrame));
-    }
-}
+    : fusion_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
-void LevelFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                    QPainter* painter, const QWidget* widget) const {
-    if (element != PE_FrameGroupBox || !DrawsFrameItself()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+void LevelFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || box == nullptr || !fusion_ ||
+        !(box->subControls & SC_GroupBoxFrame)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The frame starts below the taller of the title and a check mark; a frame without title
-    // or check mark leaves only the gap.
-    const auto* box = qobject_cast<const QGroupBox*>(widget);
-    const bool untitled = box != nullptr && !box->isCheckable() && box->title().isEmpty();
-    const int titleHeight = untitled
-                                ? 0
-                                : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
-                                           option->fontMetrics.height());
-    const QRect frame = option->rect.adjusted(0, titleHeight + kFusionTitleGap, 0, 0);
-    qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), frame_);
+    // The style draws the caption (and a check box, which no level frame has); the frame
+    // follows below what it drew.
+    QStyleOptionGroupBox captionOnly = *box;
+    captionOnly.subControls &= ~SC_GroupBoxFrame;
+    QProxyStyle::drawComplexControl(control, &captionOnly, painter, widget);
+
+    // Below the caption as the style places it (and a check box, were there one), and one
+    // pixel in from the top as from the left.
+    int top = box->rect.top() + 1;
+    if (!box->text.isEmpty()) {
+        top = std::max(top, subControlRect(control, box, SC_GroupBoxLabel, widget).bottom() + 1);
+    }
+    if (box->subControls & SC_GroupBoxCheckBox) {
+        top = std::max(top, subControlRect(control, box, SC_GroupBoxCheckBox, widget).bottom() + 1);
+    }
+    QRect area = box->rect;
+    area.setTop(top + kGapBelowCaption);
+    area.setLeft(area.left() + 1);
+    DrawFrame(painter, area, box->palette);
 }

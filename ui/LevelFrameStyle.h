@@ -1,9 +1,10 @@
 #pragma once
-// Draws the frame of the level frames as the Fusion style does, from the same picture, but reads
-// that picture as PNG by name: Fusion reads it through a format guess that loads every image
-// plugin installed. Under any other style the frame is the style's own.
+// Draws the frame of the level frames under the Fusion style with the painter: a faint line
+// with rounded corners in the text colour, below the caption, around a faintly shaded inside,
+// as Fusion's own group boxes look. Fusion draws that frame from a picture, which it reads
+// through a format guess that loads every image plugin installed. The caption is the style's
+// own. Under any other style the whole level frame is the style's own.
 
-#include <QPixmap>
 #include <QProxyStyle>
 
 class LevelFrameStyle final : public QProxyStyle {
@@ -13,16 +14,14 @@ public:
     // One style for every level frame; it lives as long as the application.
     static LevelFrameStyle* Instance();
 
-    // True where the style is Fusion and its frame picture could be read: the frames are then
-    // drawn here, otherwise by the style itself.
-    bool DrawsFrameItself() const { return fusion_ && !frame_.isNull(); }
+    // True where the style is Fusion: the frames are then drawn here, otherwise by the style.
+    bool DrawsFrameItself() const { return fusion_; }
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
 
 private:
     LevelFrameStyle();
 
     bool fusion_;
-    QPixmap frame_;
 };

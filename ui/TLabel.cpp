@@ -1,7 +1,28 @@
 #include "TLabel.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetrics>
+
+#include <utility>
+
+namespace {
+
+// The advance width of one line of text. Most labels show a text that others show in the
+// same font ("noch keine", "=", the headings), and shaping a text is most of what building
+// the window costs, so each pair is measured once; the numbers that come and go are few.
+int AdvanceOf(const QFont& font, const QString& text) {
+    static QCache<std::pair<QFont, QString>, int> measured(1000);
+    const std::pair key{font, text};
+    if (const int* width = measured.object(key)) {
+        return *width;
+    }
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    measured.insert(key, new int(width));
+    return width;
+}
+
+} // namespace
 
 TLabel::TLabel(const QString& caption, Anchor anchor, QWidget* parent)
     : QLabel(caption, parent), anchor_(anchor) {
@@ -17,6 +38,7 @@ TLabel::TLabel(const QString& caption, Anchor anchor, QWidget* parent)
 
 void TLabel::PlaceAt(int anchorX, int top) {
     anchorX_ = anchorX;
+    placed_ = true;
     move(anchorX, top);
     Measure();
 }
@@ -60,7 +82,8 @@ void TLabel::BringToFront() {
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    // A label is measured once it has its place; its first font comes before that.
+    if (event->type() == QEvent::FontChange && placed_) {
         Measure();
     }
 }
@@ -68,9 +91,8 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::Measure() {
     // One line of text: the advance width and the font's line height. An empty text is
     // measured as a single space, so the label never collapses to nothing.
-    const QFontMetrics metrics(font());
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    const int width = metrics.horizontalAdvance(measured);
+    const int width = AdvanceOf(font(), measured);
     const int left = anchor_ == Anchor::Right ? anchorX_ - width : anchorX_;
-    setGeometry(left, y(), width, metrics.height());
+    setGeometry(left, y(), width, QFontMetrics(font()).height());
 }

@@ -37,5 +37,6 @@ private:
 
     Anchor anchor_;
     int anchorX_ = 0;
+    bool placed_ = false; // measured from PlaceAt on; until then there is nothing to measure
     QString accessiblePrefix_;
 };
