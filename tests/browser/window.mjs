@@ -109,8 +109,8 @@ export class QuintaroWindow {
 
     // A screenshot cut to a control, in device pixels.
     async capture(control, png) {
-        png ??= await this.session.screenshot();
         const r = this.rect(control);
+        if (!png) return this.session.screenshotOf(r);
         const k = this.ratio ?? this.session.scale;
         const left = Math.max(0, Math.round(r.left * k)), top = Math.max(0, Math.round(r.top * k));
         const width = Math.min(png.width - left, Math.round(r.width * k));
