@@ -22,22 +22,18 @@ window.quintaroPage = (() => {
     let windowSize = null;
     let scale = 1;
 
-    // Where the drawing area is on screen, and the device pixels to each CSS pixel, as the
-    // browser has them. Qt asks the page for both: it is given the window's own size instead of
-    // the smaller one on screen (so that it keeps its layout and does not cut it), and the
-    // device pixels to each of the window's pixels (so that it draws the smaller window with
-    // as many pixels as the screen has for it: sharp, not shrunk from a bigger picture).
+    // Qt measures its drawing area with getBoundingClientRect, which gives the smaller size on
+    // screen where the page shows the window smaller: Qt is given the window's own size there
+    // instead, so that it keeps its layout and does not cut it. It draws the window at the
+    // screen's full resolution, and the browser shrinks the picture. (Drawing the smaller
+    // window with just the pixels the screen has for it, by giving Qt a devicePixelRatio that
+    // small, was tried: Qt 6.4 garbles its picture when that ratio changes from one fraction
+    // to another.)
     const onScreen = Element.prototype.getBoundingClientRect;
-    const screenRatio = (Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ??
-                         Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio")).get;
-    const devicePixelRatio = () => screenRatio.call(window);
     canvas.getBoundingClientRect = function () {
         const r = onScreen.call(canvas);
-        return new DOMRect(r.left, r.top, r.width / scale, r.height / scale);
+        return new DOMRect(r.left, r.top, canvas.offsetWidth, canvas.offsetHeight);
     };
-    Object.defineProperty(window, "devicePixelRatio", {
-        configurable: true, enumerable: true, get: () => devicePixelRatio() * scale,
-    });
 
     // The share of the window that fits the page: 1 where there is room, else a little less
     // than fits, so that the window is a whole number of device pixels across.
@@ -45,12 +41,12 @@ window.quintaroPage = (() => {
         const page = document.documentElement;
         const fit = Math.min(1, page.clientWidth / windowSize.width,
                              page.clientHeight / windowSize.height);
-        const across = windowSize.width * devicePixelRatio();
+        const across = windowSize.width * window.devicePixelRatio;
         return fit < 1 ? Math.max(1, Math.floor(fit * across)) / across : 1;
     }
 
-    // Fits the window to the page again and, where its resolution changed, has Qt measure the
-    // drawing area again, which gives the drawing area as many pixels as the screen has for it
+    // Fits the window to the page again and, where the screen's resolution changed, has Qt
+    // measure the drawing area again, which gives it as many pixels as the screen has for it
     // and paints the window anew.
     let drawnAt = null;
     function update() {
@@ -77,7 +73,7 @@ window.quintaroPage = (() => {
     // a media query on it reports (kept, so that it lives); the query is made anew each time.
     let resolutionQuery = null;
     function watchResolution() {
-        resolutionQuery = matchMedia(`(resolution: ${devicePixelRatio()}dppx)`);
+        resolutionQuery = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
         resolutionQuery.addEventListener("change", () => {
             followChange();
             watchResolution();
@@ -89,36 +85,44 @@ window.quintaroPage = (() => {
     // brought back to the window's own pixels (Qt takes mouse and pen positions from the
     // browser's offsetX and offsetY, which are in them already). The event Qt sees is a copy
     // with those positions; catching the original on its way down to the drawing area, before
-    // Qt's own listeners there, the page keeps it from Qt.
+    // Qt's own listeners there, the page keeps it from Qt. A browser that cannot make such a
+    // copy hands Qt the original.
     function toWindowPixels(event) {
         if (scale === 1 || !event.isTrusted || event.target !== canvas) return;
+        let copy;
+        try {
+            copy = copyInWindowPixels(event);
+        } catch {
+            return;
+        }
         event.stopImmediatePropagation();
+        if (!canvas.dispatchEvent(copy)) event.preventDefault();
+    }
+
+    function copyInWindowPixels(event) {
         const corner = onScreen.call(canvas);
         const x = (clientX) => corner.left + (clientX - corner.left) / scale;
         const y = (clientY) => corner.top + (clientY - corner.top) / scale;
         const keys = { ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
                        metaKey: event.metaKey };
-        let copy;
         if (event.type === "wheel") {
-            copy = new WheelEvent("wheel", {
+            return new WheelEvent("wheel", {
                 ...keys, bubbles: true, cancelable: event.cancelable, composed: true,
                 clientX: x(event.clientX), clientY: y(event.clientY),
                 screenX: event.screenX, screenY: event.screenY, buttons: event.buttons,
                 deltaX: event.deltaX, deltaY: event.deltaY, deltaZ: event.deltaZ,
                 deltaMode: event.deltaMode });
-        } else {
-            const touch = (t) => new Touch({
-                identifier: t.identifier, target: canvas, clientX: x(t.clientX), clientY: y(t.clientY),
-                pageX: x(t.clientX) + window.scrollX, pageY: y(t.clientY) + window.scrollY,
-                screenX: t.screenX, screenY: t.screenY, radiusX: t.radiusX / scale,
-                radiusY: t.radiusY / scale, rotationAngle: t.rotationAngle, force: t.force });
-            copy = new TouchEvent(event.type, {
-                ...keys, bubbles: true, cancelable: event.cancelable, composed: true,
-                touches: [...event.touches].map(touch),
-                targetTouches: [...event.targetTouches].map(touch),
-                changedTouches: [...event.changedTouches].map(touch) });
         }
-        if (!canvas.dispatchEvent(copy)) event.preventDefault();
+        const touch = (t) => new Touch({
+            identifier: t.identifier, target: canvas, clientX: x(t.clientX), clientY: y(t.clientY),
+            pageX: x(t.clientX) + window.scrollX, pageY: y(t.clientY) + window.scrollY,
+            screenX: t.screenX, screenY: t.screenY, radiusX: t.radiusX / scale,
+            radiusY: t.radiusY / scale, rotationAngle: t.rotationAngle, force: t.force });
+        return new TouchEvent(event.type, {
+            ...keys, bubbles: true, cancelable: event.cancelable, composed: true,
+            touches: [...event.touches].map(touch),
+            targetTouches: [...event.targetTouches].map(touch),
+            changedTouches: [...event.changedTouches].map(touch) });
     }
 
     function fitWindow(width, height) {

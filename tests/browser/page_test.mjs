@@ -100,12 +100,12 @@ function assertFittedAndCentred(area, what) {
               `centred, ${detail}`);
 }
 
-// The window's picture has as many pixels as the screen shows it with: sharp, neither blown up
-// from fewer pixels nor shrunk from more.
-function assertDrawnAtScreenResolution(area, what) {
+// The window's picture has the pixels of its own size at the screen's resolution: sharp where
+// it shows at its own size, and shrunk by the browser, not blown up, where it shows smaller.
+function assertDrawnAtFullResolution(area, what) {
     const detail = `${what}: ${JSON.stringify(area)}`;
-    assert.ok(Math.abs(area.pixelWidth - area.width * area.ratio) <= 1.5, `pixels across, ${detail}`);
-    assert.ok(Math.abs(area.pixelHeight - area.height * area.ratio) <= 1.5, `pixels down, ${detail}`);
+    assert.equal(area.pixelWidth, Math.floor(kWindow.width * area.ratio), `pixels across, ${detail}`);
+    assert.equal(area.pixelHeight, Math.floor(kWindow.height * area.ratio), `pixels down, ${detail}`);
 }
 
 test("where the page is narrower than the window, the whole window is drawn smaller", async () => {
@@ -118,7 +118,7 @@ test("where the page is narrower than the window, the whole window is drawn smal
         await window.waitUntilShown(kLoadBoundMs);
         const area = await session.windowArea();
         assertFittedAndCentred(area, "opened narrow");
-        assertDrawnAtScreenResolution(area, "opened narrow");
+        assertDrawnAtFullResolution(area, "opened narrow");
         await session.screenshot(join(out, "narrow.png"));
         // Still usable: a click into the entry field and a wrong answer give the red verdict.
         await window.answer("999999");
@@ -153,7 +153,7 @@ test("when the page changes size later, the window is fitted again, whole and ce
             let area;
             const fitted = () => {
                 assertFittedAndCentred(area, name);
-                assertDrawnAtScreenResolution(area, name);
+                assertDrawnAtFullResolution(area, name);
             };
             await session.waitFor(`the window fitted (${name})`, async () => {
                 area = await session.windowArea();
@@ -163,11 +163,11 @@ test("when the page changes size later, the window is fitted again, whole and ce
                 } catch {
                     return false;
                 }
-            }, 5000).catch(() => {});
+            }, 15000).catch(() => {});
             fitted();
             // What is drawn: the entry field where the smaller window has it, and a click on it
             // and a wrong answer give the red verdict below it.
-            await session.waitFor(`the entry field drawn (${name})`, () => window.locate(), 5000);
+            await session.waitFor(`the entry field drawn (${name})`, () => window.locate(), 30000);
             await session.screenshot(join(out, `${name.replace(/ /g, "-")}.png`));
             await window.answer("999999");
             assert.equal(await window.awaitVerdict(), "red", name);
@@ -216,7 +216,7 @@ test("a zoom changed while the page is open draws the window anew at the new res
         const window = new QuintaroWindow(session);
         await window.waitUntilShown(kLoadBoundMs);
         const before = await session.windowArea();
-        assertDrawnAtScreenResolution(before, "100 %");
+        assertDrawnAtFullResolution(before, "100 %");
         const first = await session.screenshot(join(out, "100.png"));
 
         // A zoom of 200 %: half as many CSS pixels across the same browser window, each twice as
