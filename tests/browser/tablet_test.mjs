@@ -8,6 +8,8 @@
 import test from "node:test";
 import assert from "node:assert/strict";
 
+import { join } from "node:path";
+
 import { BrowserSession, outputDir } from "./session.mjs";
 import { QuintaroWindow, controls } from "./window.mjs";
 
@@ -49,8 +51,10 @@ for (const { name, width, height } of [
         for (const digit of String(answer)) {
             await Input.insertText({ text: digit });
         }
+        await session.screenshot(join(window.outputDir, `${width}-typed.png`));
         await session.enter();
-        assert.equal(await window.awaitVerdict(), "green");
+        assert.equal(await window.awaitVerdict(), "green",
+                     `the task read as ${a} ${sign} ${b}, ${answer} typed`);
     } finally {
         await session.close();
     }
