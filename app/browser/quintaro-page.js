@@ -27,8 +27,8 @@ window.quintaroPage = (() => {
     // instead, so that it keeps its layout and does not cut it. It draws the window at the
     // screen's full resolution, and the browser shrinks the picture. (Drawing the smaller
     // window with just the pixels the screen has for it, by giving Qt a devicePixelRatio that
-    // small, was tried: Qt 6.4 garbles its picture when that ratio changes from one fraction
-    // to another.)
+    // small, was tried: Qt 6.4 garbled its picture when that ratio went from one fraction to
+    // another, 1.47 to 1.37.)
     const onScreen = Element.prototype.getBoundingClientRect;
     canvas.getBoundingClientRect = function () {
         const r = onScreen.call(canvas);
