@@ -15,9 +15,6 @@
 
 int main(int /*argc*/, char* argv[]) {
     PrepareEnvironment();
-#ifdef Q_OS_WASM
-    PrepareBrowserPage();
-#endif
     OwnNameOnly arguments(argv);
     QApplication application(arguments.count(), arguments.values());
     PresentApplication();

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
-import { QuintaroWindow, controls } from "./window.mjs";
+import { QuintaroWindow, controls, settle } from "./window.mjs";
 
 const site = process.argv[2];
 // How long the window may take to become usable in headless Chromium on a loaded two-core
@@ -81,6 +81,33 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
     }
 });
 
+// The window's 96 layout in CSS pixels.
+const kWindow = { width: 678, height: 365 };
+
+// Where the page has less room than the window, the whole window shows smaller, as big as the
+// page allows, in its own shape, centred; where there is room, at its own size.
+function assertFittedAndCentred(area, what) {
+    const fit = Math.min(1, area.pageWidth / kWindow.width, area.pageHeight / kWindow.height);
+    const detail = `${what}: ${JSON.stringify(area)}`;
+    assert.ok(Math.abs(area.width - kWindow.width * fit) <= 1, `as wide as fits, ${detail}`);
+    assert.ok(Math.abs(area.width / area.height - kWindow.width / kWindow.height) < 0.01,
+              `the window's shape, ${detail}`);
+    const right = area.pageWidth - area.left - area.width;
+    const bottom = area.pageHeight - area.top - area.height;
+    assert.ok(area.left >= -0.5 && right >= -0.5 && area.top >= -0.5 && bottom >= -0.5,
+              `all of it on the page, ${detail}`);
+    assert.ok(Math.abs(area.left - right) <= 1 && Math.abs(area.top - bottom) <= 1,
+              `centred, ${detail}`);
+}
+
+// The window's picture has the pixels of its own size at the screen's resolution: sharp where
+// it shows at its own size, and shrunk by the browser, not blown up, where it shows smaller.
+function assertDrawnAtFullResolution(area, what) {
+    const detail = `${what}: ${JSON.stringify(area)}`;
+    assert.equal(area.pixelWidth, Math.floor(kWindow.width * area.ratio), `pixels across, ${detail}`);
+    assert.equal(area.pixelHeight, Math.floor(kWindow.height * area.ratio), `pixels down, ${detail}`);
+}
+
 test("where the page is narrower than the window, the whole window is drawn smaller", async () => {
     const session = await BrowserSession.open({ site, width: 500, height: 600, scale: 2 });
     const out = outputDir("page");
@@ -90,13 +117,139 @@ test("where the page is narrower than the window, the whole window is drawn smal
         window.outputDir = out;
         await window.waitUntilShown(kLoadBoundMs);
         const area = await session.windowArea();
-        assert.ok(area.width <= area.pageWidth, `${area.width} fits ${area.pageWidth}`);
-        // The same shape, only smaller.
-        assert.ok(Math.abs(area.width / area.height - 678 / 365) < 0.02);
+        assertFittedAndCentred(area, "opened narrow");
+        assertDrawnAtFullResolution(area, "opened narrow");
         await session.screenshot(join(out, "narrow.png"));
         // Still usable: a click into the entry field and a wrong answer give the red verdict.
         await window.answer("999999");
         assert.equal(await window.awaitVerdict(), "red");
+    } finally {
+        await session.close();
+    }
+});
+
+test("when the page changes size later, the window is fitted again, whole and centred", async () => {
+    const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 2 });
+    const out = outputDir("page-changes");
+    try {
+        await session.navigate("/");
+        const window = new QuintaroWindow(session);
+        window.outputDir = out;
+        await window.waitUntilShown(kLoadBoundMs);
+        const changes = [
+            { name: "narrower", width: 500, height: 700 },
+            { name: "lower", width: 1000, height: 250 },
+            { name: "wide again", width: 1000, height: 700 },
+            { name: "tablet upright", width: 600, height: 960, mobile: true,
+              screenOrientation: { type: "portraitPrimary", angle: 0 } },
+            { name: "tablet turned", width: 960, height: 600, mobile: true,
+              screenOrientation: { type: "landscapePrimary", angle: 90 } },
+        ];
+        for (const { name, ...metrics } of changes) {
+            await session.cdp.Emulation.setDeviceMetricsOverride({
+                mobile: false, deviceScaleFactor: 2, ...metrics });
+            // Fitted as soon as the page had a moment to follow; where not, the assertions
+            // say what is wrong.
+            let area;
+            const fitted = () => {
+                assertFittedAndCentred(area, name);
+                assertDrawnAtFullResolution(area, name);
+            };
+            await session.waitFor(`the window fitted (${name})`, async () => {
+                area = await session.windowArea();
+                try {
+                    fitted();
+                    return true;
+                } catch {
+                    return false;
+                }
+            }, 15000).catch(() => {});
+            fitted();
+            // What is drawn: the entry field where the smaller window has it, and a click on it
+            // and a wrong answer give the red verdict below it.
+            await session.waitFor(`the entry field drawn (${name})`, () => window.locate(), 30000);
+            await session.screenshot(join(out, `${name.replace(/ /g, "-")}.png`));
+            await window.answer("999999");
+            assert.equal(await window.awaitVerdict(), "red", name);
+            await window.awaitNoVerdict();
+        }
+    } finally {
+        await session.close();
+    }
+});
+
+// In a picture drawn at twice the pixels, a good share of the 2 x 2 squares of device pixels
+// have more than one colour (the edges of letters and lines); in one blown up from half the
+// pixels, every square is of one colour.
+function mixedSquares(png, area) {
+    const [left, top] = [Math.round(area.left * 2), Math.round(area.top * 2)];
+    let mixed = 0;
+    for (let y = top; y + 1 < top + area.height * 2; y += 2) {
+        for (let x = left; x + 1 < left + area.width * 2; x += 2) {
+            const at = (dx, dy) => png.data.readUInt32BE(((y + dy) * png.width + x + dx) * 4);
+            const first = at(0, 0);
+            if (at(1, 0) !== first || at(0, 1) !== first || at(1, 1) !== first) ++mixed;
+        }
+    }
+    return mixed;
+}
+
+// The differing pixels of the window in two pictures, each at its own place (device pixels).
+function differingPixels(a, whereA, b, whereB) {
+    let differing = 0;
+    for (let y = 0; y < whereA.height; ++y) {
+        for (let x = 0; x < whereA.width; ++x) {
+            const i = ((whereA.top + y) * a.width + whereA.left + x) * 4;
+            const j = ((whereB.top + y) * b.width + whereB.left + x) * 4;
+            if ([0, 1, 2].some((c) => Math.abs(a.data[i + c] - b.data[j + c]) > 8)) ++differing;
+        }
+    }
+    return differing;
+}
+
+test("a zoom changed while the page is open draws the window anew at the new resolution", async () => {
+    // The page stays wide enough for the window at 200 %.
+    const session = await BrowserSession.open({ site, width: 1600, height: 1000, scale: 1 });
+    const out = outputDir("zoom");
+    try {
+        await session.navigate("/");
+        const window = new QuintaroWindow(session);
+        await window.waitUntilShown(kLoadBoundMs);
+        const before = await session.windowArea();
+        assertDrawnAtFullResolution(before, "100 %");
+        const first = await session.screenshot(join(out, "100.png"));
+
+        // A zoom of 200 %: half as many CSS pixels across the same browser window, each twice as
+        // big; then back to 100 %.
+        const zoom = (factor) => session.cdp.Emulation.setDeviceMetricsOverride({
+            width: Math.round(1600 / factor), height: Math.round(1000 / factor),
+            deviceScaleFactor: factor, mobile: false });
+        const drawnAt = (factor) => session.waitFor(`the window drawn at ${factor * 100} %`, async () => {
+            const area = await session.windowArea();
+            return area.ratio === factor && area.pixelWidth === kWindow.width * factor ? area : false;
+        }, 5000);
+
+        await zoom(2);
+        const zoomed = await drawnAt(2);
+        assert.deepEqual([zoomed.width, zoomed.height, zoomed.pixelHeight], [678, 365, 730]);
+        // Painted anew at that resolution, not blown up from the picture at 100 %: give the
+        // program a moment to paint.
+        await settle(1000);
+        const sharp = await session.screenshot(join(out, "200.png"));
+        const mixed = mixedSquares(sharp, zoomed);
+        console.log(`2 x 2 squares of more than one colour at 200 %: ${mixed}`);
+        assert.ok(mixed > 2000, `painted at 200 %, ${mixed} mixed squares`);
+
+        await zoom(1);
+        const back = await drawnAt(1);
+        await settle(1000);
+        const again = await session.screenshot(join(out, "100-again.png"));
+        // The same picture as before the zoom (a text cursor may blink in the entry field).
+        const place = (area) => ({ left: Math.round(area.left), top: Math.round(area.top),
+                                   width: kWindow.width, height: kWindow.height });
+        const differing = differingPixels(first, place(before), again, place(back));
+        console.log(`pixels that differ from the picture before the zoom: ${differing}`);
+        assert.ok(differing < 400, `back at 100 % as before, ${differing} pixels differ`);
     } finally {
         await session.close();
     }

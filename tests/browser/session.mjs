@@ -156,16 +156,34 @@ export class BrowserSession {
         return PNG.sync.read(buffer);
     }
 
-    // The window's drawing area in CSS pixels and in device pixels.
+    // A rectangle of the page (CSS pixels) as drawn, in device pixels: much quicker than the
+    // whole page on a busy machine, where a verdict that shows for a second must be caught.
+    async screenshotOf({ left, top, width, height }) {
+        const { data } = await this.cdp.Page.captureScreenshot({
+            format: "png", clip: { x: left, y: top, width, height, scale: 1 } });
+        return PNG.sync.read(Buffer.from(data, "base64"));
+    }
+
+    // The window's drawing area as it shows on screen, in CSS pixels, and the number of pixels
+    // its picture has; the page's size; the device pixels to each CSS pixel, as the browser
+    // draws them (read in an empty frame of the page: the page's own devicePixelRatio is what
+    // it tells the program).
     async windowArea() {
         return this.evaluate(`(() => {
             const canvas = document.getElementById("quintaro");
-            const r = canvas.getBoundingClientRect();
+            const r = Element.prototype.getBoundingClientRect.call(canvas);
+            let frame = document.getElementById("test-ratio");
+            if (!frame) {
+                frame = document.createElement("iframe");
+                frame.id = "test-ratio";
+                frame.style.display = "none";
+                document.documentElement.append(frame);
+            }
             return { left: r.left, top: r.top, width: r.width, height: r.height,
                      pixelWidth: canvas.width, pixelHeight: canvas.height,
                      pageWidth: document.documentElement.clientWidth,
                      pageHeight: document.documentElement.clientHeight,
-                     ratio: window.devicePixelRatio };
+                     ratio: frame.contentWindow.devicePixelRatio };
         })()`);
     }
 

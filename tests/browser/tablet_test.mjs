@@ -1,19 +1,25 @@
 // On a tablet (here Chromium posing as an Android tablet with a touch screen): a touch on the
 // entry field brings up the on-screen keyboard at once, as the number keyboard, and what is
-// typed on it is answered like keys.
+// typed on it is answered like keys; also where the tablet stands upright and the page shows
+// the window smaller.
 //
 //   node tablet_test.mjs SITE_FOLDER
 
 import test from "node:test";
 import assert from "node:assert/strict";
 
+import { join } from "node:path";
+
 import { BrowserSession, outputDir } from "./session.mjs";
 import { QuintaroWindow, controls } from "./window.mjs";
 
 const site = process.argv[2];
 
-test("a touch on the entry field asks for the number keyboard", async () => {
-    const session = await BrowserSession.open({ site, width: 1024, height: 700, scale: 2 });
+for (const { name, width, height } of [
+    { name: "a tablet lying", width: 1024, height: 700 },
+    { name: "a tablet upright, narrower than the window", width: 600, height: 960 },
+]) test(`${name}: a touch on the entry field asks for the number keyboard`, async () => {
+    const session = await BrowserSession.open({ site, width, height, scale: 2 });
     try {
         const { Emulation, Input } = session.cdp;
         await Emulation.setUserAgentOverride({
@@ -25,6 +31,8 @@ test("a touch on the entry field asks for the number keyboard", async () => {
         const window = new QuintaroWindow(session);
         window.outputDir = outputDir("tablet");
         await window.waitUntilShown();
+        const area = await session.windowArea();
+        assert.ok(area.width <= area.pageWidth, `the whole window on the page: ${JSON.stringify(area)}`);
 
         const focused = () => session.evaluate(
             "(() => { const e = document.activeElement; return e && e.tagName === 'INPUT' ? " +
@@ -43,8 +51,10 @@ test("a touch on the entry field asks for the number keyboard", async () => {
         for (const digit of String(answer)) {
             await Input.insertText({ text: digit });
         }
+        await session.screenshot(join(window.outputDir, `${width}-typed.png`));
         await session.enter();
-        assert.equal(await window.awaitVerdict(), "green");
+        assert.equal(await window.awaitVerdict(), "green",
+                     `the task read as ${a} ${sign} ${b}, ${answer} typed`);
     } finally {
         await session.close();
     }

@@ -66,6 +66,7 @@ export class QuintaroWindow {
         const png = await this.session.screenshot();
         const area = await this.session.windowArea();
         const k = area.ratio;
+        this.ratio = k;
         this.zoom = Math.min(1, area.width / 678);
         const minRun = Math.round(s(kEntry[2]) * 0.7 * this.zoom * k);
         const minHeight = Math.round(s(kEntry[3]) * 0.6 * this.zoom * k);
@@ -108,9 +109,9 @@ export class QuintaroWindow {
 
     // A screenshot cut to a control, in device pixels.
     async capture(control, png) {
-        png ??= await this.session.screenshot();
         const r = this.rect(control);
-        const k = this.session.scale;
+        if (!png) return this.session.screenshotOf(r);
+        const k = this.ratio ?? this.session.scale;
         const left = Math.max(0, Math.round(r.left * k)), top = Math.max(0, Math.round(r.top * k));
         const width = Math.min(png.width - left, Math.round(r.width * k));
         const height = Math.min(png.height - top, Math.round(r.height * k));
