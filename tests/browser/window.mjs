@@ -201,11 +201,28 @@ export class QuintaroWindow {
         return file;
     }
 
-    // The task of an answer page with two numbers: [first, sign, second].
+    // The task of an answer page with two numbers: [first, sign, second]. Tesseract now and
+    // then takes an 8 for a 3 or 6, so a task is taken only where two ways of reading the
+    // picture agree on it, and a fresh picture is read where none do.
     async readTask() {
-        const match = await this.readMatching(controls.task, "0123456789+-=",
-                                              /^(\d+) ?([+-])+ ?(\d+)\b/, "task");
-        return [Number(match[1]), match[2], Number(match[3])];
+        const pattern = /^(\d+) ?([+-])+ ?(\d+)\b/;
+        const readings = [];
+        for (let attempt = 1; attempt <= 3; ++attempt) {
+            const file = await this.inkPicture(controls.task, "task");
+            const tasks = [];
+            for (const layout of ["7", "11", "6", "13"]) {
+                const text = readText(file, "0123456789+-=", layout);
+                readings.push(text);
+                const match = pattern.exec(text);
+                if (!match) continue;
+                const task = `${Number(match[1])} ${match[2]} ${Number(match[3])}`;
+                if (tasks.includes(task)) {
+                    return [Number(match[1]), match[2], Number(match[3])];
+                }
+                tasks.push(task);
+            }
+        }
+        throw new Error(`task: no two readings agree: ${JSON.stringify(readings)}`);
     }
 
     // A counter as it reads: "noch keine" or a number.
