@@ -19,6 +19,9 @@ export const controls = {
     entry: kEntry,
     check: [570, 276, 151, 46],
     task: [100, 274, 294, 54],       // the task labels with the signs between them
+    // The two numbers and the sign between them, without the "=" that Tesseract can take for
+    // a 0 at the end of the second number.
+    sum: [100, 274, 241, 54],
     question: [210, 165, 450, 55],   // the prime page's question
     verdict: [398, 336, 400, 50],
     rightCount: [283 + 225, 4 + 26, 90, 28],
@@ -208,7 +211,7 @@ export class QuintaroWindow {
         const pattern = /^(\d+) ?([+-])+ ?(\d+)\b/;
         const readings = [];
         for (let attempt = 1; attempt <= 3; ++attempt) {
-            const file = await this.inkPicture(controls.task, "task");
+            const file = await this.inkPicture(controls.sum, "task");
             const tasks = [];
             for (const layout of ["7", "11", "6", "13"]) {
                 const text = readText(file, "0123456789+-=", layout);
