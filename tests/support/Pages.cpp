@@ -73,8 +73,8 @@ const std::vector<DescribedControl>& DescribedControls() {
             const QString& sheet = page.sheet;
             add(sheet, Kind::Page, "PageControl1", "page");
             add(page.heading, Kind::Label, sheet, "task heading");
-            // On the one-number pages the number is the design's second task label on
-            // "Wurzeln" and its first on the others; it is "the task label" on both.
+            // On the one-number pages the number stands where the second number stands on
+            // "Wurzeln" and where the first stands on the others; it is "the task label" on both.
             const bool twoNumbers = !page.second.isEmpty();
             add(page.first, Kind::Label, sheet,
                 page.IsPrime() ? "number asked about"

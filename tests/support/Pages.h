@@ -1,7 +1,7 @@
 #pragma once
-// The seven pages as the design describes them: which control of the window plays which part
-// on which page. Written down here, from the design, and not read from the window's own
-// table, so that a control the window puts on another page or in another part is caught.
+// The seven pages: which control of the window plays which part on which page. Written down
+// here by hand, and not read from the window's own table, so that a control the window puts
+// on another page or in another part is caught.
 // Every window test takes its controls from here.
 
 #include "quintaro/ExerciseKind.h"
@@ -51,7 +51,7 @@ const PageControls& PageAt(int tab);
 // The six pages that are answered with a number.
 std::vector<PageControls> AnswerPages();
 
-// What a control is, in the design's words.
+// What kind of control a control is.
 enum class Kind { PageControl, Page, Label, Frame, LevelButton, Panel, Button, Entry };
 
 struct DescribedControl {

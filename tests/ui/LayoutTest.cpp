@@ -41,7 +41,7 @@ using namespace quintaro::testing;
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The layout at 120 pixels per inch, as the design gives it: "Addition" with its summary
+// The layout at 120 pixels per inch, written down by hand: "Addition" with its summary
 // panel is the template, by part; every other page takes the template's values but where a
 // difference is named. Which control plays which part on which page is the shared page
 // description's.

@@ -1,6 +1,6 @@
 """The seven pages as a child meets them through a screen reader: the captions of the row of
 tabs, first to last, and for each page how its task is read out and how a child works out
-the answer. Written down from the design, once, for every test that goes through the
+the answer. Written down by hand, once, for every test that goes through the
 accessibility bus."""
 
 import math
