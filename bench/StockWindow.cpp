@@ -18,10 +18,6 @@
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The fonts the window asks for, by the name of the family installed on the system.
 QFont StockFont(FontRole role, int pixelHeight) {
     QFont font(QStringLiteral("Lato"));
@@ -36,7 +32,7 @@ QHash<QString, QWidget*> BuildStockWindow(QWidget& window) {
     // The table is given at 120 pixels per inch; the window is built at the screen's, as
     // Quintaro builds its own.
     const int dpi = qRound(QApplication::primaryScreen()->logicalDotsPerInch());
-    const int target = dpi < 96 ? kDesignPixelsPerInch : dpi;
+    const int target = LayoutResolution(dpi);
     const auto s = [&](int value) { return ScaleValue(value, target, kDesignPixelsPerInch); };
     const auto fontOf = [&](FontRole role) { return StockFont(role, s(DesignPixelHeight(role))); };
     window.setFont(fontOf(FontRole::Window));
@@ -44,8 +40,8 @@ QHash<QString, QWidget*> BuildStockWindow(QWidget& window) {
     QHash<QString, QWidget*> controls;
     QTabWidget* tabs = nullptr;
     for (const ControlRow& row : LayoutRows()) {
-        QWidget* parent = row.parent.empty() ? &window : controls.value(Text(row.parent));
-        const QString text = Text(row.text);
+        QWidget* parent = row.parent.empty() ? &window : controls.value(FromTable(row.parent));
+        const QString text = FromTable(row.text);
         QWidget* control = nullptr;
         switch (row.kind) {
         case ControlKind::PageControl:
@@ -86,12 +82,9 @@ QHash<QString, QWidget*> BuildStockWindow(QWidget& window) {
             control->setFont(fontOf(row.font));
             break;
         }
-        control->setObjectName(Text(row.name));
+        control->setObjectName(FromTable(row.name));
         if (row.kind != ControlKind::TabSheet) {
-            const int left = s(row.left);
-            const int top = s(row.top);
-            control->setGeometry(left, top, s(row.left + row.width) - left,
-                                 s(row.top + row.height) - top);
+            control->setGeometry(RowRect(row, target));
         }
         controls.insert(control->objectName(), control);
     }

@@ -14,14 +14,6 @@
 
 namespace {
 
-// A control's rectangle mapped by its edges: the width and height follow from the mapped
-// right and bottom edges, not from mapping the width and height themselves.
-template <class Scale> QRect MapEdges(const QRect& rect, Scale s) {
-    const int left = s(rect.x());
-    const int top = s(rect.y());
-    return {left, top, s(rect.x() + rect.width()) - left, s(rect.y() + rect.height()) - top};
-}
-
 struct TabStop {
     int order;
     QWidget* control;
@@ -31,8 +23,7 @@ struct TabStop {
 } // namespace
 
 void TForm1::BuildLayout(int pixelsPerInch) {
-    // Below 96 pixels per inch the layout keeps the values of the table.
-    const int target = pixelsPerInch < 96 ? kDesignPixelsPerInch : pixelsPerInch;
+    const int target = LayoutResolution(pixelsPerInch);
     const auto s = [&](int value) { return ScaleValue(value, target, kDesignPixelsPerInch); };
     const auto fontOf = [&](FontRole role) { return MakeFont(role, s(DesignPixelHeight(role))); };
     setFont(fontOf(FontRole::Window));
@@ -42,7 +33,7 @@ void TForm1::BuildLayout(int pixelsPerInch) {
         const QString name = FromTable(row.name);
         QWidget* parent = row.parent.empty() ? this : controls_.value(FromTable(row.parent));
         Q_ASSERT(parent != nullptr);
-        const QRect rect = MapEdges(QRect(row.left, row.top, row.width, row.height), s);
+        const QRect rect = RowRect(row, target);
         QWidget* control = nullptr;
         switch (row.kind) {
         case ControlKind::PageControl:
@@ -189,7 +180,7 @@ void TForm1::ChangeResolution(int target) {
             label->PlaceAt(s(label->anchorX()), s(label->y()));
             continue;
         }
-        control->setGeometry(MapEdges(control->geometry(), s));
+        control->setGeometry(ScaleRect(control->geometry(), target, current));
     }
     setFixedSize(s(width()), s(height()));
     pixelsPerInch_ = target;

@@ -3,11 +3,13 @@
 // where every parent comes before its children. BuildLayout makes the controls from it.
 
 #include "Fonts.h"
+#include "Scaling.h"
 #include "TLabel.h"
 
 #include "quintaro/ExerciseKind.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <span>
 #include <string_view>
@@ -81,4 +83,24 @@ std::span<const ControlRow> LayoutRows();
 // A text of the table as the controls take it.
 inline QString FromTable(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The resolution the window is built at on a screen of `pixelsPerInch`: below 96 the layout
+// keeps the values of the table.
+inline int LayoutResolution(int pixelsPerInch) {
+    return pixelsPerInch < 96 ? kDesignPixelsPerInch : pixelsPerInch;
+}
+
+// A rectangle taken from `current` to `target` pixels per inch by its edges: the width and
+// height follow from the mapped right and bottom edges, not from mapping the width and height.
+inline QRect ScaleRect(const QRect& rect, int target, int current) {
+    const auto s = [&](int value) { return ScaleValue(value, target, current); };
+    const int left = s(rect.x());
+    const int top = s(rect.y());
+    return {left, top, s(rect.x() + rect.width()) - left, s(rect.y() + rect.height()) - top};
+}
+
+// A row's rectangle at `target` pixels per inch.
+inline QRect RowRect(const ControlRow& row, int target) {
+    return ScaleRect(QRect(row.left, row.top, row.width, row.height), target, kDesignPixelsPerInch);
 }
