@@ -4,6 +4,8 @@
 // inside a frame whose title bar holds the icon, the title, minimise and close: dragging it
 // moves the window, and nothing maximises it. Elsewhere the desktop draws the title bar
 // and the window is shown as it is.
+// FIXME(Qt unknown, check with each upgrade): drop the frame once Qt's title bar leaves out
+// maximise for a window of fixed size.
 
 #include <QWidget>
 

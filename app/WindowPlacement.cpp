@@ -15,6 +15,7 @@ int Clamp(int start, int length, int freeStart, int freeLength) {
 
 // The window with its border. Until the window is shown, the widget takes its border to be
 // empty; the native window, once created, already knows the border the system will draw.
+// FIXME(Qt unknown, check with each upgrade): the clamp to no border at all.
 // Qt 6.4 for Windows takes an invisible resize border off every side of that border, even
 // for a window of fixed size, which under Wine leaves a border narrower than nothing (the
 // window then opened 2 pixels past the screen's edge at 144 dpi); a border is never less

@@ -2,6 +2,10 @@
 // What the window says to a screen reader by itself, wherever the focus is: a notification
 // that is "shown" with one message, the way desktop notifications are announced. It has no
 // place on the screen; only assistive technology learns of it.
+//
+// FIXME(Qt 6.8): Qt 6.4 cannot hand a screen reader a message of the program's own, hence the
+// notification that appears. Qt 6.8 brings QAccessibleAnnouncementEvent; once a check with
+// Orca (and Narrator) shows that it reaches them, say each message with it and drop this class.
 
 #include <QObject>
 #include <QString>

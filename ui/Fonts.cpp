@@ -1,11 +1,8 @@
 #include "Fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
-
-#ifndef QUINTARO_LATO_DIR
-#define QUINTARO_LATO_DIR "/usr/share/fonts/truetype/lato"
-#endif
 
 int DesignPixelHeight(FontRole role) {
     switch (role) {
@@ -66,9 +63,15 @@ bool SystemHasLato(const QString& lato) {
            styles.contains(QStringLiteral("Bold"), Qt::CaseInsensitive);
 }
 
-// Loads Lato regular and bold from QUINTARO_LATO_DIR; true if at least one was loaded.
-bool LoadLatoFiles() {
-    const QString folder = QStringLiteral(QUINTARO_LATO_DIR);
+// Where the program carries Lato: the Windows and browser builds compile it in as resources.
+const QString kCompiledInLato = QStringLiteral(":/fonts");
+// Where Debian's fonts-lato puts it.
+const QString kSystemLato = QStringLiteral("/usr/share/fonts/truetype/lato");
+
+bool CarriesLato() { return QFile::exists(kCompiledInLato + QStringLiteral("/Lato-Regular.ttf")); }
+
+// Loads Lato regular and bold from `folder`; true if at least one was loaded.
+bool LoadLatoFiles(const QString& folder) {
     int loaded = 0;
     for (const char* file : {"Lato-Regular.ttf", "Lato-Bold.ttf"}) {
         if (QFontDatabase::addApplicationFont(folder + u'/' + QLatin1String(file)) >= 0) {
@@ -91,8 +94,9 @@ void InstallFonts() {
     // the Lato that the system already knows is taken as it is, which spares reading the
     // files again, and the files are read only where the system does not list them.
     const QString lato = QStringLiteral("Lato");
-    const bool compiledIn = QStringLiteral(QUINTARO_LATO_DIR).startsWith(u':');
-    if ((!compiledIn && SystemHasLato(lato)) || LoadLatoFiles()) {
+    const bool loaded = CarriesLato() ? LoadLatoFiles(kCompiledInLato)
+                                      : SystemHasLato(lato) || LoadLatoFiles(kSystemLato);
+    if (loaded) {
         QFont::insertSubstitution(family, lato); // for any font that still names "Segoe UI"
         NamedFamily() = lato;
     }

@@ -21,8 +21,8 @@ bool IsBold(FontRole role);
 QFont MakeFont(FontRole role, int pixelHeight);
 
 // Where the system lacks "Segoe UI", puts Lato in its place, regular and bold, so bold is
-// never synthesised: the copy compiled into the program where there is one, else the Lato the
-// system knows, else the files in QUINTARO_LATO_DIR. Where none of these is found, the
-// system's fallback family draws the text, wider than the layout was made for. Call once,
-// after the application object exists.
+// never synthesised: the copy compiled into the program where it carries one (the resources
+// :/fonts/Lato-Regular.ttf and -Bold.ttf), else the Lato the system knows, else the files of
+// Debian's fonts-lato. Where none of these is found, the system's fallback family draws the
+// text, wider than the layout was made for. Call once, after the application object exists.
 void InstallFonts();

@@ -157,6 +157,7 @@ void TForm1::ChangeResolution(int target) {
     QFont windowFont = font();
     windowFont.setPixelSize(s(windowFont.pixelSize()));
     setFont(windowFont);
+    // FIXME(Qt unknown, check with each upgrade): the loop below.
     // Once the window has moved to a screen of another resolution, Qt (6.4) no longer passes
     // a new window font on to the widgets that inherit it: the tabs, level frames, radio
     // buttons and push buttons would keep the old size. Make every widget without a font of

@@ -23,48 +23,107 @@ constexpr auto Quad = ExerciseKind::Quad;
 constexpr auto Prim = ExerciseKind::Prim;
 
 constexpr ControlRow Page(std::string_view name, ExerciseKind page, std::string_view caption) {
-    return {name,    page, Frame,  TabSheet, "PageControl1", 0,     0, 0,       0,
-            caption, "",   Window, L,        kNoTabStop,     false, 0, nullptr, nullptr};
+    return {
+        .name = name, .page = page, .kind = TabSheet, .parent = "PageControl1", .text = caption};
 }
 constexpr ControlRow Lbl(std::string_view name, ExerciseKind page, ControlRole role,
                          std::string_view parent, int left, int top, int width, int height,
                          std::string_view text, FontRole font, TLabel::Anchor anchor = L,
                          std::string_view spoken = "") {
-    return {name, page,   role, Label,  parent,     left,  top, width,   height,
-            text, spoken, font, anchor, kNoTabStop, false, 0,   nullptr, nullptr};
+    return {.name = name,
+            .page = page,
+            .role = role,
+            .kind = Label,
+            .parent = parent,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .text = text,
+            .spoken = spoken,
+            .font = font,
+            .anchor = anchor};
 }
 constexpr ControlRow Group(std::string_view name, ExerciseKind page, std::string_view parent,
                            int tabOrder) {
-    return {name, page,    LevelFrame, RadioGroup, parent,
-            4,    0,       270,        101,        "Bitte wähle deinen Schwierigkeitsgrad!",
-            "",   Window,  L,          tabOrder,   false,
-            0,    nullptr, nullptr};
+    return {.name = name,
+            .page = page,
+            .role = LevelFrame,
+            .kind = RadioGroup,
+            .parent = parent,
+            .left = 4,
+            .top = 0,
+            .width = 270,
+            .height = 101,
+            .text = "Bitte wähle deinen Schwierigkeitsgrad!",
+            .tabOrder = tabOrder};
 }
 // A level button shows the engine's caption for its level; only the first is checked.
 ControlRow Radio(std::string_view name, ExerciseKind page, int level, std::string_view parent,
                  int left, int top, int width, int height, int tabOrder, ClickHandler handler,
                  std::string_view spoken = "") {
-    return {name,   page,    Level,  RadioButton, parent,
-            left,   top,     width,  height,      quintaro::LevelOf(page, level).caption,
-            spoken, Window,  L,      tabOrder,    level == 1,
-            level,  handler, nullptr};
+    return {.name = name,
+            .page = page,
+            .role = Level,
+            .kind = RadioButton,
+            .parent = parent,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .text = quintaro::LevelOf(page, level).caption,
+            .spoken = spoken,
+            .tabOrder = tabOrder,
+            .checked = level == 1,
+            .level = level,
+            .onClick = handler};
 }
 constexpr ControlRow Pnl(std::string_view name, ExerciseKind page, std::string_view parent,
                          int left, int tabOrder) {
-    return {name,   page, Frame,    Panel, parent, left,    4,      525, 97, "", "Zusammenfassung",
-            Window, L,    tabOrder, false, 0,      nullptr, nullptr};
+    return {.name = name,
+            .page = page,
+            .kind = Panel,
+            .parent = parent,
+            .left = left,
+            .top = 4,
+            .width = 525,
+            .height = 97,
+            .spoken = "Zusammenfassung",
+            .tabOrder = tabOrder};
 }
 constexpr ControlRow Btn(std::string_view name, ExerciseKind page, ControlRole role,
                          std::string_view parent, int left, int top, int width, int height,
                          std::string_view text, int tabOrder, ClickHandler handler,
                          std::string_view spoken = "") {
-    return {name, page,   role,   Button, parent,   left,  top, width,   height,
-            text, spoken, Window, L,      tabOrder, false, 0,   handler, nullptr};
+    return {.name = name,
+            .page = page,
+            .role = role,
+            .kind = Button,
+            .parent = parent,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .text = text,
+            .spoken = spoken,
+            .tabOrder = tabOrder,
+            .onClick = handler};
 }
 constexpr ControlRow Edt(std::string_view name, ExerciseKind page, std::string_view parent,
                          int tabOrder, KeyPressHandler handler) {
-    return {name,  page, EntryField, Edit,  parent, 398,     276,    150, 44, "", "Deine Antwort",
-            Entry, L,    tabOrder,   false, 0,      nullptr, handler};
+    return {.name = name,
+            .page = page,
+            .role = EntryField,
+            .kind = Edit,
+            .parent = parent,
+            .left = 398,
+            .top = 276,
+            .width = 150,
+            .height = 44,
+            .spoken = "Deine Antwort",
+            .font = Entry,
+            .tabOrder = tabOrder,
+            .onKeyPress = handler};
 }
 
 // The task heading, the verdict and the signs of an answer page.
@@ -96,8 +155,13 @@ constexpr ControlRow Edt(std::string_view name, ExerciseKind page, std::string_v
 // misreads is given in words ("plus", "0 bis 10"); a word in capitals that it may spell,
 // in plain letters ("Ja").
 const std::array kRows{
-    ControlRow{"PageControl1", Add, Frame, PageControl, "", 12, 9, 826, 427, "", "", Window, L, 0,
-               false, 0, nullptr, nullptr},
+    ControlRow{.name = "PageControl1",
+               .kind = PageControl,
+               .left = 12,
+               .top = 9,
+               .width = 826,
+               .height = 427,
+               .tabOrder = 0},
 
     // "Addition"
     Page("TabSheet1", Add, "Addition"),

@@ -55,22 +55,26 @@ using KeyPressHandler = void (TForm1::*)(QObject* Sender, char16_t& Key);
 
 inline constexpr int kNoTabStop = -1;
 
+// A row names only what differs from these defaults; the table's helpers fill it in by name.
 struct ControlRow {
-    std::string_view name;
-    quintaro::ExerciseKind page; // the exercise of its page (the page control: the first)
-    ControlRole role;
-    ControlKind kind;
-    std::string_view parent; // "" for the window itself
-    int left, top, width, height;
-    std::string_view text;   // caption, or the page's tab caption
-    std::string_view spoken; // what a screen reader says for it, where not the text
-    FontRole font;
-    TLabel::Anchor anchor;
-    int tabOrder; // place among its parent's tab stops, or kNoTabStop
-    bool checked;
-    int level; // a level button's level, 1 first; 0 for every other control
-    ClickHandler onClick;
-    KeyPressHandler onKeyPress;
+    std::string_view name{};
+    quintaro::ExerciseKind page = quintaro::ExerciseKind::Add; // the page control: the first
+    ControlRole role = ControlRole::Frame;
+    ControlKind kind = ControlKind::Label;
+    std::string_view parent{}; // "" for the window itself
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::string_view text{};   // caption, or the page's tab caption
+    std::string_view spoken{}; // what a screen reader says for it, where not the text
+    FontRole font = FontRole::Window;
+    TLabel::Anchor anchor = TLabel::Anchor::Left;
+    int tabOrder = kNoTabStop; // place among its parent's tab stops
+    bool checked = false;
+    int level = 0; // a level button's level, 1 first; 0 for every other control
+    ClickHandler onClick = nullptr;
+    KeyPressHandler onKeyPress = nullptr;
 };
 
 // The resolution the table's values are given at, and the window's client area there.

@@ -4,6 +4,9 @@
 // as Fusion's own group boxes look. Fusion draws that frame from a picture, which it reads
 // through a format guess that loads every image plugin installed. The caption is the style's
 // own. Under any other style the whole level frame is the style's own.
+// FIXME(Qt unknown, check with each upgrade): Fusion still reads that picture with a guess in
+// sources of Qt 6.9 and later; once it draws the frame with the painter or names the format,
+// drop this style.
 
 #include <QProxyStyle>
 

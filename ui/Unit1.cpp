@@ -21,13 +21,14 @@ constexpr char16_t kEnterKey = 13;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-template <class Page> ShownTally TallyOf(const Page& page) {
-    return {page.correct->text(), page.wrong->text()};
+// What a blind child hears is what the engine holds, not what the labels happen to show.
+ShownTally TallyOf(const quintaro::Trainer& trainer, ExerciseKind kind) {
+    const quintaro::ShownScore score = trainer.ScoreOf(kind);
+    return {Text(score.correctText), Text(score.wrongText)};
 }
 
-// The task on show, as the controls the child answers with carry it.
-template <class Page> QString SpokenTask(const Page& page) {
-    return page.answerControls.first()->accessibleDescription();
+QString SpokenTask(const quintaro::Trainer& trainer, ExerciseKind kind) {
+    return TaskSentence(kind, trainer.TaskOf(kind));
 }
 
 } // namespace
@@ -69,8 +70,8 @@ TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::mo
         if (index < 0) {
             return;
         }
-        const Page& page = pages_[static_cast<std::size_t>(index)];
-        Announce(this, PageAnnouncement(pageControl_->tabText(index), SpokenTask(page)));
+        const ExerciseKind kind = pages_[static_cast<std::size_t>(index)].kind;
+        Announce(this, PageAnnouncement(pageControl_->tabText(index), SpokenTask(*trainer_, kind)));
     });
 }
 
@@ -181,8 +182,9 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     const quintaro::StartResult start = trainer_->StartExercises();
 
     for (const Page& page : pages_) {
-        page.correct->SetCaption(QStringLiteral("noch keine"));
-        page.wrong->SetCaption(QStringLiteral("noch keine"));
+        const quintaro::ShownScore& score = start[quintaro::IndexOf(page.kind)].score;
+        page.correct->SetCaption(Text(score.correctText));
+        page.wrong->SetCaption(Text(score.wrongText));
     }
     pageControl_->setCurrentWidget(Control("TabSheet1"));
     for (const Page& page : pages_) {
@@ -277,7 +279,8 @@ void TForm1::ChangeLevelOn(ExerciseKind kind) {
     const int level = SelectedLevel(page);
     ShowTask(page, trainer_->ChangeLevel(kind, level));
     page.result->setVisible(false);
-    Announce(this, LevelAnnouncement(kind, SpokenName(page.levels[level - 1]), SpokenTask(page)));
+    Announce(this, LevelAnnouncement(kind, SpokenName(page.levels[level - 1]),
+                                     SpokenTask(*trainer_, kind)));
 }
 
 void TForm1::ResetScoreOn(ExerciseKind kind) {
@@ -292,7 +295,7 @@ void TForm1::ResetScoreOn(ExerciseKind kind) {
         page.entry->clear();
         FocusIfPossible(page.entry);
     }
-    Announce(this, ResetAnnouncement(kind, TallyOf(page), SpokenTask(page)));
+    Announce(this, ResetAnnouncement(kind, TallyOf(*trainer_, kind), SpokenTask(*trainer_, kind)));
 }
 
 void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
@@ -308,7 +311,8 @@ void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
     }
     // A sighted child sees the verdict, both tallies and the task at one glance; a blind
     // child hears them in one message.
-    Announce(this, AnswerAnnouncement(page.kind, verdict, right, TallyOf(page), SpokenTask(page)));
+    Announce(this, AnswerAnnouncement(page.kind, verdict, right, TallyOf(*trainer_, page.kind),
+                                      SpokenTask(*trainer_, page.kind)));
 }
 
 void TForm1::ShowTask(const Page& page, const ShownTask& task) {

@@ -22,6 +22,7 @@ window.quintaroPage = (() => {
     let windowSize = null;
     let scale = 1;
 
+    // FIXME(Qt unknown, check with each upgrade): try the smaller devicePixelRatio again.
     // Qt measures its drawing area with getBoundingClientRect, which gives the smaller size on
     // screen where the page shows the window smaller: Qt is given the window's own size there
     // instead, so that it keeps its layout and does not cut it. It draws the window at the
@@ -133,6 +134,8 @@ window.quintaroPage = (() => {
         window.dispatchEvent(new Event("resize"));
     }
 
+    // FIXME(Qt unknown, check with each upgrade): drop this once Qt asks for the number
+    // keyboard itself for a field that takes digits only.
     // On a touch screen Qt brings up the on-screen keyboard through a hidden text field of its
     // own. Every entry field of the window takes digits only, so that field asks for the
     // number keyboard (Qt 6.4 gives it no hint of its own).

@@ -30,7 +30,7 @@ StartResult Trainer::StartExercises() {
     }
     StartResult shown;
     for (const ExerciseKind kind : kAllExercises) {
-        shown[IndexOf(kind)] = {NewTask(kind, 1), {CounterText(0), CounterText(0)}};
+        shown[IndexOf(kind)] = {NewTask(kind, 1), ScoreOf(kind)};
     }
     return shown;
 }
@@ -73,6 +73,11 @@ ShownTask Trainer::TaskOf(ExerciseKind kind) const {
     return task;
 }
 
+ShownScore Trainer::ScoreOf(ExerciseKind kind) const {
+    const Exercise& exercise = table_[kind];
+    return {CounterText(exercise.correctCount), CounterText(exercise.wrongCount)};
+}
+
 CheckResult Trainer::CheckAnswer(ExerciseKind kind, std::string_view text, int level) {
     const std::optional<std::int32_t> answer = ParseAnswer(text);
     return Count(kind, answer.has_value() && *answer == table_[kind].expected, level);
@@ -105,7 +110,7 @@ ShownTask Trainer::ChangeLevel(ExerciseKind kind, int level) { return NewTask(ki
 ShownScore Trainer::ResetScore(ExerciseKind kind) {
     table_[kind].correctCount = 0;
     table_[kind].wrongCount = 0;
-    return {CounterText(0), CounterText(0)};
+    return ScoreOf(kind);
 }
 
 } // namespace quintaro

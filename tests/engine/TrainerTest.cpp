@@ -474,6 +474,36 @@ TEST(TaskOf, OneNumberPagesShowNoSecondNumber) {
     EXPECT_EQ(trainer.TaskOf(kPrim), (ShownTask{"7", ""}));
 }
 
+TEST(ScoreOf, EachPageShowsItsOwnTallies) {
+    struct Case {
+        ExerciseKind kind;
+        ShownScore score;
+    };
+    const Case cases[] = {
+        {kAdd, {"2", "1"}},     {kSub, {"4", "3"}},    {kMul, {"6", "5"}},    {kDiv, {"8", "7"}},
+        {kWurzel, {"10", "9"}}, {kQuad, {"12", "11"}}, {kPrim, {"14", "13"}},
+    };
+    ScriptedRandom random;
+    const Trainer trainer(random, SampleTable());
+    for (const Case& c : cases) {
+        EXPECT_EQ(trainer.ScoreOf(c.kind), c.score) << "page " << IndexOf(c.kind);
+    }
+}
+
+TEST(ScoreOf, FollowsAnswersAndResets) {
+    ScriptedRandom random;
+    ExerciseTable table;
+    table[kDiv] = {12, 3, 4, 0, 0}; // 12 : 3, nothing counted yet
+    Trainer trainer(random, table);
+    EXPECT_EQ(trainer.ScoreOf(kDiv), (ShownScore{"noch keine", "noch keine"}));
+    Answer(trainer, kDiv, false, 1);
+    Answer(trainer, kDiv, false, 1);
+    EXPECT_EQ(trainer.ScoreOf(kDiv), (ShownScore{"noch keine", "2"}));
+    EXPECT_EQ(trainer.ScoreOf(kMul), (ShownScore{"noch keine", "noch keine"}));
+    trainer.ResetScore(kDiv);
+    EXPECT_EQ(trainer.ScoreOf(kDiv), (ShownScore{"noch keine", "noch keine"}));
+}
+
 TEST(CounterText, NothingYetOrPlainDecimal) {
     struct Case {
         std::int32_t count;

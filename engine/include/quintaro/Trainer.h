@@ -92,6 +92,9 @@ public:
     // The task of `kind` as the page shows it.
     ShownTask TaskOf(ExerciseKind kind) const;
 
+    // Both counters of `kind` as the page shows them.
+    ShownScore ScoreOf(ExerciseKind kind) const;
+
 private:
     CheckResult Count(ExerciseKind kind, bool right, int level);
 

@@ -1,7 +1,8 @@
-# Quintaro's desktop-integration files: the program icon, the desktop entry, the AppStream
-# metainfo and the Windows resources.
+# Quintaro's desktop-integration files, which live in app/: the program icon, the desktop
+# entry, the AppStream metainfo and the Windows resources. The program's build, the window
+# tests and the benchmarks that start as the program does all include this file.
 #
-#     include(Assets.cmake)              # in app/CMakeLists.txt, after find_package(Qt6 ...)
+#     include(${PROJECT_SOURCE_DIR}/cmake/Assets.cmake)   # after find_package(Qt6 ...)
 #     quintaro_add_assets(quintaro)
 #
 # quintaro_add_assets(<target>) does three things:
@@ -14,7 +15,7 @@
 #    each a square picture of the size in its name. The program makes its window icon from
 #    all of them (PresentApplication in app/Startup.cpp).
 #
-# 2. On Windows it adds windows/quintaro.rc.in, with the project's version filled in, to
+# 2. On Windows it adds app/windows/quintaro.rc.in, with the project's version filled in, to
 #    <target>: icon, version information and manifest; and Lato, as Qt resources.
 #
 # 3. It installs, below the install prefix (GNUInstallDirs):
@@ -27,23 +28,29 @@
 #    The program itself is installed by app/CMakeLists.txt as bin/quintaro, the name that the
 #    desktop entry's Exec= and the metainfo's <binary> use.
 #
-# The icons are drawn in icons/quintaro.svg; icons/render-icons.sh renders the PNG and ICO files.
+# The icons are drawn in app/icons/quintaro.svg; app/icons/render-icons.sh renders the PNG and
+# ICO files.
 
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+# Cached, like the sizes below, so that a folder that includes this file after another one
+# (which the include guard then skips) still finds them.
+cmake_path(SET quintaro_assets_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../app")
+set(QUINTARO_ASSETS_DIR "${quintaro_assets_dir}" CACHE INTERNAL "app/: icons, desktop files, Windows resources")
+
 # The sizes the icon is drawn in, from icons/sizes.txt.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/icons/sizes.txt" quintaro_icon_sizes REGEX "^[0-9 ]+$")
+file(STRINGS "${QUINTARO_ASSETS_DIR}/icons/sizes.txt" quintaro_icon_sizes REGEX "^[0-9 ]+$")
 separate_arguments(quintaro_icon_sizes UNIX_COMMAND "${quintaro_icon_sizes}")
 set(QUINTARO_ICON_SIZES ${quintaro_icon_sizes} CACHE INTERNAL "sizes of the icon, in pixels")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${CMAKE_CURRENT_LIST_DIR}/icons/sizes.txt")
+             "${QUINTARO_ASSETS_DIR}/icons/sizes.txt")
 
 # The window icon's sizes as Qt resources, :/icons/quintaro-<size>.png; the program's start
 # reads them (the window tests that start as the program does take them too).
 function(quintaro_add_window_icon target)
     set(app_id "de.quintaro.Quintaro")
-    set(icons "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons")
+    set(icons "${QUINTARO_ASSETS_DIR}/icons")
     set(icon_files "")
     foreach(size IN LISTS QUINTARO_ICON_SIZES)
         set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
@@ -60,7 +67,7 @@ endfunction()
 # folder.
 function(quintaro_windows_rc variable)
     set(rc "${PROJECT_BINARY_DIR}/app/windows/quintaro.rc")
-    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/quintaro.rc.in" "${rc}" @ONLY)
+    configure_file("${QUINTARO_ASSETS_DIR}/windows/quintaro.rc.in" "${rc}" @ONLY)
     set(${variable} "${rc}" PARENT_SCOPE)
 endfunction()
 
@@ -81,7 +88,6 @@ function(quintaro_add_lato target)
     endforeach()
     qt_add_resources(${target} "quintaro_fonts" PREFIX "/fonts" BASE "${QUINTARO_LATO_SOURCE_DIR}"
                      FILES ${fonts})
-    target_compile_definitions(quintaro_ui PRIVATE QUINTARO_LATO_DIR=":/fonts")
 endfunction()
 
 function(quintaro_add_assets target)
@@ -89,14 +95,14 @@ function(quintaro_add_assets target)
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
     endif()
     set(app_id "de.quintaro.Quintaro")
-    set(assets "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
+    set(assets "${QUINTARO_ASSETS_DIR}")
     set(icons "${assets}/icons")
 
     # 1. The window icon as Qt resources.
     quintaro_add_window_icon(${target})
 
     # 2. Windows resources. quintaro.rc names quintaro.ico and quintaro.manifest without a
-    #    folder, so the resource compiler gets windows/ as include folder. The manifest is
+    #    folder, so the resource compiler gets app/windows/ as include folder. The manifest is
     #    embedded by quintaro.rc, so MSVC's linker must not embed one of its own.
     if(WIN32)
         quintaro_windows_rc(rc)
