@@ -9,7 +9,9 @@
 # --screen-reader: the session also has what a desktop has where a screen reader runs (see
 # desktop_bus.py): the accessibility bus, launched as the desktop's autostart entry launches it,
 # with the screen reader switched on, its registry, and a listener for the events a screen
-# reader asks for. --no-bus: no bus at all, as under a bare X server (the earlier yardstick).
+# reader asks for. --no-bus: no bus at all, as under a bare X server (the earlier yardstick);
+# a program without Quintaro's guard then has libdbus autolaunch a bus through dbus-launch,
+# which writes ~/.dbus/session-bus/<machine-id>-<display> into the home folder.
 # The command sees BENCH_BUS (session, screen-reader or none), which the watchers record.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
