@@ -28,8 +28,7 @@ void KeepSessionBusUnstarted() {
 }
 
 // One square picture of the window icon: its pixels as red, green, blue and alpha bytes, row
-// after row (Assets.cmake); its side is the number in its name. The image refers to the
-// resource's bytes and is valid while the program runs; null if the bytes do not fit.
+// after row (Assets.cmake); its side is the number in its name. Null if the bytes do not fit.
 QImage IconPicture(const QString& path) {
     const QByteArray pixels = QResource(path).uncompressedData();
     const QString name = QFileInfo(path).completeBaseName();
@@ -39,7 +38,7 @@ QImage IconPicture(const QString& path) {
     }
     QImage picture(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
                    QImage::Format_RGBA8888);
-    return picture.copy(); // owns its pixels, whatever the resource's storage
+    return picture.copy(); // its own pixels, also where the resource was stored compressed
 }
 
 } // namespace
