@@ -10,6 +10,7 @@ program's medians and the ratios of the first program's medians to the others'.
 
 import datetime
 import json
+import os
 import subprocess
 import sys
 
@@ -40,10 +41,12 @@ def section(command, paths):
     runs = [json.load(open(path)) for path in paths]
     commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True,
                             text=True).stdout.strip() or "unknown"
-    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    ended = datetime.datetime.fromtimestamp(max(os.path.getmtime(path) for path in paths),
+                                            datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     first = next(iter(runs[0]["medians"]))
     out = [BEGIN, "", "### Start-up as a desktop runs it, run after run", "",
-           f"Written by `{command}` on {now} from commit {commit}: `bench/startup.sh` "
+           f"Written by `{command}` from commit {commit}, the last run ended {ended}: "
+           "`bench/startup.sh` "
            f"{len(runs)} times, each with the medians of {runs[0]['runs']} starts of each "
            "program taken in turn after one warm-up start. \"session bus\": both programs on a "
            "private D-Bus session; \"session bus, screen reader\": the same with the "
@@ -67,7 +70,14 @@ def section(command, paths):
                        f"{first} / {name} | "
                        + " | ".join(f"{ratios[key]:.2f}" for key in KEYS) + " |")
     out += ["", "Goal: map and idle at most 1.10 times the stock shape's, peak memory at most "
-            "1.05 times.", "", END]
+            "1.05 times. Runs in which it held, by bus:", ""]
+    for bus in dict.fromkeys(run.get("bus") for run in runs):
+        mine = [run for run in runs if run.get("bus") == bus]
+        held = {key: sum(all(r[key] <= limit for r in run["ratios"].values()) for run in mine)
+                for key, limit in (("map", 1.10), ("idle", 1.10), ("hwm", 1.05))}
+        out.append(f"- {BUS_NAMES.get(bus, bus)}: map {held['map']} of {len(mine)}, idle "
+                   f"{held['idle']} of {len(mine)}, peak memory {held['hwm']} of {len(mine)}")
+    out += ["", END]
     return "\n".join(out)
 
 
