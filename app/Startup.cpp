@@ -1,11 +1,12 @@
 #include "Startup.h"
 
-#include "PngImage.h"
-
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 namespace {
 
@@ -26,6 +27,20 @@ void KeepSessionBusUnstarted() {
 #endif
 }
 
+// One square picture of the window icon: its pixels as red, green, blue and alpha bytes, row
+// after row (Assets.cmake); its side is the number in its name. Null if the bytes do not fit.
+QImage IconPicture(const QString& path) {
+    const QByteArray pixels = QResource(path).uncompressedData();
+    const QString name = QFileInfo(path).completeBaseName();
+    const int side = name.sliced(name.lastIndexOf(u'-') + 1).toInt();
+    if (side <= 0 || pixels.size() != qsizetype(side) * side * 4) {
+        return {};
+    }
+    QImage picture(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+                   QImage::Format_RGBA8888);
+    return picture.copy(); // its own pixels, also where the resource was stored compressed
+}
+
 } // namespace
 
 void PrepareEnvironment() {
@@ -43,11 +58,15 @@ void PresentApplication() {
     QApplication::setOrganizationDomain(QStringLiteral("quintaro.de"));
     QApplication::setDesktopFileName(QStringLiteral("de.quintaro.Quintaro"));
     QIcon icon;
-    // Every size the build compiled in.
-    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("quintaro-*.png")},
+    // Every size the build compiled in, as undecoded pixels: decoding the same pictures from
+    // PNG took a tenth of the whole start.
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("quintaro-*.rgba")},
                           QDir::Files);
     while (pictures.hasNext()) {
-        icon.addPixmap(ReadPng(pictures.next()));
+        const QImage picture = IconPicture(pictures.next());
+        if (!picture.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(picture));
+        }
     }
     QApplication::setWindowIcon(icon);
 }

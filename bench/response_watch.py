@@ -408,7 +408,8 @@ def main():
         print(f"  {first.name} / {other.name}: {cells}")
     if args.json:
         with open(args.json, "w") as out:
-            json.dump({"rounds": args.rounds, "load_average": load,
+            json.dump({"rounds": args.rounds, "bus": os.environ.get("BENCH_BUS", "unknown"),
+                       "load_average": load,
                        "results": {p.name: p.results for p in programs},
                        "misread": {p.name: p.misread for p in programs},
                        "failed": {p.name: p.failed for p in programs},

@@ -53,8 +53,9 @@ commands=(
     "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") Stock=$(rel "$response_stock")"
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
     "bench/startup.sh $(rel "$quintaro") $(rel "$stock") $runs"
-    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps")           # $runs times"
-    "tests/x11/with-xvfb.sh -dpi 120 $(rel "$steps") --stock   # $runs times"
+    "bench/startup.sh --screen-reader $(rel "$quintaro") $(rel "$stock") $runs"
+    "tests/x11/with-xvfb.sh -dpi 120 bench/with-desktop-bus.sh $(rel "$steps")           # $runs times"
+    "tests/x11/with-xvfb.sh -dpi 120 bench/with-desktop-bus.sh $(rel "$steps") --stock   # $runs times"
 )
 
 echo "== engine operations"
@@ -62,23 +63,29 @@ echo "== engine operations"
           --benchmark_out="$results/engine.json" --benchmark_out_format=json
 echo "== response on the screen"
 "$here/response.sh" --rounds "$rounds" --json "$results/response.json" \
-    "Quintaro=$quintaro" "Stock=$stock"
+    "Quintaro=$quintaro" "Stock=$response_stock"
 echo "== response of the window, in process"
 QT_QPA_PLATFORM="offscreen:configfile=$screen" \
     "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json
 echo "== start-up"
 "$here/startup.sh" "$quintaro" "$stock" "$runs" "$results/startup.json"
+echo "== start-up with a screen reader"
+"$here/startup.sh" --screen-reader "$quintaro" "$stock" "$runs" \
+    "$results/startup-screen-reader.json"
 echo "== start-up step by step"
-# Quintaro's steps and the stock shape's in turn, after one warm-up start of each; a start that
-# fails leaves no line.
-"$repo/tests/x11/with-xvfb.sh" -dpi 120 bash -c '
+# Quintaro's steps and the stock shape's in turn, after one warm-up start of each, on a session
+# bus as in startup.sh; a start that fails leaves no line.
+"$repo/tests/x11/with-xvfb.sh" -dpi 120 "$here/with-desktop-bus.sh" bash -c '
     "$1" >/dev/null || true; "$1" --stock >/dev/null || true
     for ((run = 0; run < $2; ++run)); do
         "$1" >>"$3/steps.jsonl" || true; "$1" --stock >>"$3/stock-steps.jsonl" || true
     done' steps "$steps" "$runs" "$results"
 
 mkdir -p "$repo/docs"
-/usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \
+# The runs that bench/startup-runs.sh wrote into the report stay in it.
+previous=$results/performance-before.md
+if [ -f "$repo/docs/performance.md" ]; then cp "$repo/docs/performance.md" "$previous"; else : >"$previous"; fi
+/usr/bin/python3 "$here/write_report.py" --keep-runs-from "$previous" "$results" "$here/startup-notes.md" \
     "bench/run-benchmarks.sh --runs $runs --rounds $rounds" "# which runs, from the top of the checkout:" \
     "${commands[@]/#/  }" \
     >"$repo/docs/performance.md"

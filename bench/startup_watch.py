@@ -198,6 +198,9 @@ def main():
     environment["QT_ENABLE_HIGHDPI_SCALING"] = "0"  # Quintaro sets it itself; the same for all
     environment.pop("QT_QPA_PLATFORM", None)
 
+    bus = os.environ.get("BENCH_BUS", "session" if "DBUS_SESSION_BUS_ADDRESS" in environment
+                         else "none")
+    load = {"start": os.getloadavg()}
     starts = {name: [] for name, _ in programs}
     for run in range(args.runs + 1):  # run 0 warms the caches and is not counted
         for name, program in programs:
@@ -210,6 +213,7 @@ def main():
                   f"VmHWM {figures['hwm'] / 1024:6.1f} MiB  "
                   f"{figures['width']}x{figures['height']} \"{figures['title']}\"", flush=True)
 
+    load["end"] = os.getloadavg()
     summary = {}
     for name, _ in programs:
         runs = starts[name]
@@ -217,7 +221,8 @@ def main():
                          for key in ("map", "paint", "idle", "cpu", "hwm")}
     first = programs[0][0]
     print()
-    print(f"medians of {args.runs} starts each")
+    print(f"medians of {args.runs} starts each; bus: {bus}; load average at the start "
+          f"{load['start'][0]:.2f}, at the end {load['end'][0]:.2f}")
     for name, _ in programs:
         m = summary[name]
         print(f"  {name:10} map {m['map'] * 1000:7.1f} ms  paint {m['paint'] * 1000:7.1f} ms  "
@@ -232,8 +237,8 @@ def main():
               f"idle {r['idle']:.2f}  cpu {r['cpu']:.2f}  VmHWM {r['hwm']:.2f}")
     if args.json:
         with open(args.json, "w") as out:
-            json.dump({"runs": args.runs, "starts": starts, "medians": summary, "ratios": ratios},
-                      out, indent=1)
+            json.dump({"runs": args.runs, "bus": bus, "load_average": load, "starts": starts,
+                       "medians": summary, "ratios": ratios}, out, indent=1)
 
 
 if __name__ == "__main__":

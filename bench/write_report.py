@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Writes docs/performance.md from the results of run-benchmarks.sh.
 
-Usage: write_report.py RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
+Usage: write_report.py [--keep-runs-from OLD_REPORT] RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
 RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON), response.json
-(response_watch.py) and startup.json (startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
-the figures.
+(response_watch.py), startup.json and startup-screen-reader.json (startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
+the figures. The runs of bench/startup-runs.sh in OLD_REPORT are carried over.
 """
 
 import json
@@ -13,6 +13,8 @@ import platform
 import statistics
 import subprocess
 import sys
+
+from write_startup_runs import BEGIN as RUNS_BEGIN, END as RUNS_END
 
 
 def first_line(path, prefix):
@@ -123,10 +125,16 @@ def response_tables(results, name="response.json"):
     return rows
 
 
-def startup_tables(results):
-    startup = json.load(open(os.path.join(results, "startup.json")))
-    rows = [f"Medians of {startup['runs']} starts of each, taken in turn after one warm-up start "
-            "each:", "",
+def startup_tables(results, name="startup.json", where="on a session bus"):
+    path = os.path.join(results, name)
+    if not os.path.exists(path):
+        return [f"No start-up run {where}."]
+    startup = json.load(open(path))
+    load = startup.get("load_average")
+    load_text = (f"; load average (1 minute) {load['start'][0]:.2f} at the start, "
+                 f"{load['end'][0]:.2f} at the end" if load else "")
+    rows = [f"{where[0].upper()}{where[1:]}: medians of {startup['runs']} starts of each, taken "
+            f"in turn after one warm-up start each{load_text}:", "",
             "| program | to MapNotify, ms | to first DAMAGE, ms | to idle, ms | processor time, ms "
             "| VmHWM, MiB |",
             "|---|---:|---:|---:|---:|---:|"]
@@ -199,8 +207,20 @@ def response_section(results):
     return out
 
 
+def kept_runs(report):
+    """The section of runs that bench/startup-runs.sh wrote into the report before, if any."""
+    text = open(report).read()
+    if RUNS_BEGIN not in text or RUNS_END not in text:
+        return []
+    return [RUNS_BEGIN + text.split(RUNS_BEGIN, 1)[1].split(RUNS_END, 1)[0] + RUNS_END]
+
+
 def main():
-    results, notes, commands = sys.argv[1], sys.argv[2], sys.argv[3:]
+    arguments = sys.argv[1:]
+    keep_from = None
+    if arguments[0] == "--keep-runs-from":
+        keep_from, arguments = arguments[1], arguments[2:]
+    results, notes, commands = arguments[0], arguments[1], arguments[2:]
     out = ["# Performance", "",
            "Written by `bench/run-benchmarks.sh`; the figures below are from one run on the "
            "machine named here. The benchmarks report and assert nothing; no test depends on a "
@@ -222,9 +242,16 @@ def main():
             "settled. \"Stock\" is `bench/stock_window`, the stock shape: the same controls from "
             "the same layout table as stock Qt widgets (QTabWidget, QLabel, QGroupBox, "
             "QRadioButton, QFrame, QPushButton, QLineEdit) with the same text and fonts and no "
-            "logic. Goal: map and idle at most 1.10 times the stock shape's, peak memory at "
-            "most 1.05 times.", ""]
+            "logic. Both run as a desktop runs them, on a private D-Bus session bus "
+            "(`bench/with-desktop-bus.sh`); with `--screen-reader` the session also has the "
+            "accessibility bus, launched as a desktop launches it, with the screen reader "
+            "switched on and a listener for a screen reader's events. Goal: map and idle at "
+            "most 1.10 times the stock shape's, peak memory at most 1.05 times.", ""]
     out += startup_tables(results)
+    out += [""] + startup_tables(results, "startup-screen-reader.json",
+                                 "with a screen reader (`bench/startup.sh --screen-reader`)")
+    if keep_from:
+        out += [""] + kept_runs(keep_from)
     out += [""] + steps_table(results) + [""]
     with open(notes) as text:
         out += [text.read().rstrip()]

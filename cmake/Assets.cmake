@@ -7,13 +7,14 @@
 #
 # quintaro_add_assets(<target>) does three things:
 #
-# 1. It compiles the PNG icons into <target> as the Qt resource "quintaro_icons". Their resource
-#    paths are exactly:
+# 1. It compiles the window icon's pictures into <target> as the Qt resource "quintaro_icons".
+#    Their resource paths are exactly:
 #
-#        :/icons/quintaro-<N>.png                                    N = each of icons/sizes.txt
+#        :/icons/quintaro-<N>.rgba                                   N = each of icons/sizes.txt
 #
-#    each a square picture of the size in its name. The program makes its window icon from
-#    all of them (PresentApplication in app/Startup.cpp).
+#    each the pixels of a square picture of the size in its name (icons/window/, written by
+#    icons/render-icons.sh from the PNG files), stored uncompressed. The program makes its
+#    window icon from all of them (PresentApplication in app/Startup.cpp).
 #
 # 2. On Windows it adds app/windows/quintaro.rc.in, with the project's version filled in, to
 #    <target>: icon, version information and manifest; and Lato, as Qt resources.
@@ -46,19 +47,17 @@ set(QUINTARO_ICON_SIZES ${quintaro_icon_sizes} CACHE INTERNAL "sizes of the icon
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${QUINTARO_ASSETS_DIR}/icons/sizes.txt")
 
-# The window icon's sizes as Qt resources, :/icons/quintaro-<size>.png; the program's start
-# reads them (the window tests that start as the program does take them too).
+# The window icon's sizes as Qt resources, :/icons/quintaro-<size>.rgba; the program's start
+# reads them (the window tests that start as the program does take them too). They are stored
+# uncompressed, so that the program uses them where they lie in its file.
 function(quintaro_add_window_icon target)
-    set(app_id "de.quintaro.Quintaro")
     set(icons "${QUINTARO_ASSETS_DIR}/icons")
     set(icon_files "")
     foreach(size IN LISTS QUINTARO_ICON_SIZES)
-        set(png "${icons}/hicolor/${size}x${size}/apps/${app_id}.png")
-        set_source_files_properties("${png}" TARGET_DIRECTORY ${target}
-                                    PROPERTIES QT_RESOURCE_ALIAS "quintaro-${size}.png")
-        list(APPEND icon_files "${png}")
+        list(APPEND icon_files "${icons}/window/quintaro-${size}.rgba")
     endforeach()
-    qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" FILES ${icon_files})
+    qt_add_resources(${target} "quintaro_icons" PREFIX "/icons" BASE "${icons}/window"
+                     FILES ${icon_files} OPTIONS --no-compress)
 endfunction()
 
 # quintaro_windows_rc(<variable>): writes the Windows resource script, with the project's

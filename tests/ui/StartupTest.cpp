@@ -6,9 +6,11 @@
 #include "WindowTesting.h"
 
 #include "Containers.h"
+#include "PngImage.h"
 #include "ScriptedRandom.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QTabBar>
 #include <QtTest>
@@ -109,6 +111,27 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(mapped.isEmpty(), qPrintable(mapped.join(u'\n')));
+    }
+
+    // The window icon shows the desktop's icon (the PNG files installed for it) pixel for
+    // pixel in every size, although the program reads its pixels from files of their own.
+    void windowIconShowsEveryPictureOfTheDesktopIcon() {
+        const QIcon icon = QApplication::windowIcon();
+        QDirIterator files(QStringLiteral(QUINTARO_ICON_DIR), {QStringLiteral("*.png")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        QStringList compared;
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QImage expected = ReadPng(file).toImage();
+            QVERIFY2(!expected.isNull(), qPrintable(file));
+            QVERIFY2(icon.availableSizes().contains(expected.size()), qPrintable(file));
+            const QImage shown = icon.pixmap(expected.size()).toImage();
+            QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32) ==
+                         expected.convertToFormat(QImage::Format_ARGB32),
+                     qPrintable(file));
+            compared << file;
+        }
+        QVERIFY2(!compared.isEmpty(), "no PNG file of the icon in " QUINTARO_ICON_DIR);
     }
 
     void cannotBeResizedOrMaximised() {
