@@ -9,5 +9,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # Room for four windows of 847 x 456 in two rows and two columns.
-exec "$here/../tests/x11/with-xvfb.sh" -dpi 120 -screen 1760x1000 \
-    /usr/bin/python3 "$here/response_watch.py" "$@"
+exec "$here/../tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 \
+    --screen 1760x1000 /usr/bin/python3 "$here/response_watch.py" "$@"

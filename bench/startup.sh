@@ -14,5 +14,5 @@ runs=${3:-15}
 json=${4:-}
 args=(--runs "$runs")
 if [ -n "$json" ]; then args+=(--json "$json"); fi
-exec "$here/../tests/x11/with-xvfb.sh" -dpi 120 \
+exec "$here/../tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 \
     /usr/bin/python3 "$here/startup_watch.py" "${args[@]}" "Quintaro=$quintaro" "Stock=$stock"

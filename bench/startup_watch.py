@@ -38,6 +38,8 @@ from Xlib.error import BadWindow, XError
 from Xlib.ext import damage
 from Xlib.protocol import event
 
+from quintaro_harness.x11 import close_window
+
 SETTLE = 0.5     # the window has settled when this long passes without drawing
 LONGEST = 30.0   # a start that takes longer than this has failed
 
@@ -149,12 +151,7 @@ def start_once(conn, root, program, environment):
     geometry = mapped.get_geometry()
 
     # Close it as the desktop would, and wait for the program to end.
-    protocols = conn.intern_atom("WM_PROTOCOLS")
-    delete = conn.intern_atom("WM_DELETE_WINDOW")
-    message = event.ClientMessage(window=mapped, client_type=protocols,
-                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    mapped.send_event(message)
-    conn.flush()
+    close_window(conn, mapped)
     try:
         status = process.wait(timeout=10)
     except subprocess.TimeoutExpired:
