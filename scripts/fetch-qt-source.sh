@@ -30,6 +30,7 @@ restore() {
 }
 trap restore EXIT
 # deb-src twins of every enabled deb822 entry of Debian's archive.
+# shellcheck disable=SC2094 # the loop skips the file it writes
 for file in /etc/apt/sources.list.d/*.sources; do
     [ "$file" = "$sources" ] && continue
     grep -q 'deb.debian.org' "$file" || continue
