@@ -50,6 +50,7 @@ from PIL import Image
 from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
+from quintaro_harness import pictures
 from quintaro_harness.window import CLIENT_AREA, GREEN, RECTANGLES
 from quintaro_harness.x11 import close_window
 
@@ -115,7 +116,7 @@ class Picture:
 
     def crop(self, rect):
         x, y, w, h = rect
-        whole = Image.frombytes("RGB", (self.width, self.height), bytes(self.data), "raw", "BGRX")
+        whole = pictures.from_x_image(self.width, self.height, self.data)
         return whole.crop((x, y, x + w, y + h))
 
 
