@@ -110,24 +110,24 @@ class Child:
     def listen(self, expected=()):
         """What Orca says from now until it is quiet: every line, once all of `expected`
         were said (or the time is up)."""
-        deadline = time.monotonic() + TIMEOUT
-        last_size = len(self.desktop.spoken())
-        last_change = time.monotonic()
-        while True:
-            time.sleep(0.1)
+        heard = {"size": len(self.desktop.spoken()), "changed": time.monotonic()}
+
+        def done():
             text = self.desktop.spoken()
-            if len(text) != last_size:
-                last_size = len(text)
-                last_change = time.monotonic()
+            if len(text) != heard["size"]:
+                heard.update(size=len(text), changed=time.monotonic())
             said = text[self.heard_so_far:]
-            lines = [line.strip() for line in said.splitlines() if line.strip()]
+            heard.update(text=text,
+                         lines=[line.strip() for line in said.splitlines() if line.strip()])
             complete = all(phrase in " ".join(said.split()) for phrase in expected)
             # More than the echo of keys: the focus or the announcement has been read.
-            quiet = (time.monotonic() - last_change >= QUIET
-                     and any(line not in KEY_ECHO and not line.isdigit() for line in lines))
-            if (complete and quiet) or time.monotonic() > deadline:
-                self.heard_so_far = len(text)
-                return lines
+            quiet = (time.monotonic() - heard["changed"] >= QUIET
+                     and any(line not in KEY_ECHO and not line.isdigit()
+                             for line in heard["lines"]))
+            return complete and quiet
+        poll.until(done, TIMEOUT, interval=0.1)
+        self.heard_so_far = len(heard["text"])
+        return heard["lines"]
 
     def act(self, action, keys=(), expected=()):
         """Presses `keys` and returns what Orca said; checks that nothing was said that
