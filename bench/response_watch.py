@@ -34,7 +34,6 @@ rectangle). The first program is the one measured, the others are its yardsticks
 gives the ratio of the first one's median to theirs.
 """
 
-import argparse
 import json
 import os
 import re
@@ -51,6 +50,7 @@ from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
 from quintaro_harness import pictures
+from quintaro_harness.comparison import command_line
 from quintaro_harness.window import CLIENT_AREA, GREEN, RECTANGLES
 from quintaro_harness.x11 import close_window
 
@@ -353,11 +353,7 @@ def summary_of(values):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--rounds", type=int, default=20)
-    parser.add_argument("--json", help="write every measurement and the summary here")
-    parser.add_argument("programs", nargs="+", metavar="NAME=PROGRAM")
-    args = parser.parse_args()
+    args = command_line(__doc__.split("\n")[0], "rounds", 20, "every measurement")
 
     screen = Screen()
     environment = dict(os.environ)
@@ -365,8 +361,7 @@ def main():
     environment.pop("QT_QPA_PLATFORM", None)
     slots = [(0, 0), (880, 0), (0, 500), (880, 500)]
     programs = [Program(name, command, screen, slots[index], environment)
-                for index, (name, command) in enumerate(item.split("=", 1)
-                                                         for item in args.programs)]
+                for index, (name, command) in enumerate(args.programs)]
     load = {"start": os.getloadavg()}
     try:
         for round_number in range(args.rounds + 1):  # round 0 warms up and is not counted

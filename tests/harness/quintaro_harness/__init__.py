@@ -11,6 +11,7 @@ One module a job:
 - x11:      the window as an X11 desktop sees it: find, close, focus, keys, pictures
 - atspi:    the window as a screen reader finds it on the accessibility bus
 - pictures: pictures through Pillow: from the X server, saved, counted, icon files checked
+- comparison: the command line of the benchmarks that compare programs on the screen
 
 Found through PYTHONPATH, which CTest sets for every test (tests/harness/Harness.cmake) and
 tests/harness/run sets for a script run by hand."""
