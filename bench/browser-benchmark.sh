@@ -15,6 +15,7 @@ if [ ! -f "$site/quintaro.wasm" ]; then
 fi
 
 sizes=$(cd "$site" && for file in *; do
+    # shellcheck disable=SC2016 # the backquotes are Markdown's, not a command
     printf '| `%s` | %d | %d |\n' "$file" "$(stat -c %s "$file")" "$(gzip -9 -c "$file" | wc -c)"
 done)
 total_raw=$(cd "$site" && cat -- * | wc -c)

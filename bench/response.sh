@@ -14,5 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 bus=()
 if [ "${1:-}" = --screen-reader ]; then bus=("$1"); shift; fi
 # Room for four windows of 847 x 456 in two rows and two columns.
-exec "$here/../tests/x11/with-xvfb.sh" -dpi 120 -screen 1760x1000 "$here/with-desktop-bus.sh" \
-    "${bus[@]}" /usr/bin/python3 "$here/response_watch.py" "$@"
+exec "$here/../tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 \
+    --screen 1760x1000 "$here/with-desktop-bus.sh" "${bus[@]}" \
+    /usr/bin/python3 "$here/response_watch.py" "$@"

@@ -34,7 +34,6 @@ rectangle). The first program is the one measured, the others are its yardsticks
 gives the ratio of the first one's median to theirs.
 """
 
-import argparse
 import json
 import os
 import re
@@ -49,7 +48,11 @@ import time
 from PIL import Image
 from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
-from Xlib.protocol import event
+
+from quintaro_harness import pictures
+from quintaro_harness.comparison import command_line
+from quintaro_harness.window import CLIENT_AREA, GREEN, RECTANGLES
+from quintaro_harness.x11 import close_window
 
 SETTLE = 0.15    # still for this long: the window has drawn everything the event asked for
 LONGEST = 5.0    # an event whose drawing has not settled by then is a failure
@@ -57,14 +60,21 @@ VERDICT_SHOWN = 1.3  # the verdict of an answer is gone after a second; leave it
 
 # Where things are in a window of Quintaro's shape at 120 pixels per inch: a page's top-left
 # corner in the window, and the controls of "Addition" in page coordinates (the layout table).
+# The rectangles of the layout come from the tests' facts of the window; the page's corner
+# and the tabs are where Qt's page control puts them.
 PAGE = (14, 39)
-ENTRY = (398, 276, 150, 44)          # Edit1; every answer page has its field here
-NUMBERS = ((112, 274, 100, 56), (246, 274, 90, 56))  # Label7 and Label9, between them the "+"
-VERDICT = (398, 340, 420, 41)        # Label11 as wide as "RICHTIG GERECHNET!" needs
-LEVELS = {"0-10": (30, 44), "0-20": (30, 73)}  # RadioButton1 and RadioButton2
-RESET = (283 + 410 + 47, 4 + 30 + 15)          # Button2 on Panel1
+_ADDITION, _PANEL = RECTANGLES["addition"], RECTANGLES["panel"]
+ENTRY = tuple(_ADDITION["entry"])    # Edit1; every answer page has its field here
+# Label7 and Label9 with a margin, as they size themselves to their numbers; between them "+".
+NUMBERS = ((_ADDITION["firstNumber"][0] - 9, _ADDITION["firstNumber"][1] - 6, 100, 56),
+           (_ADDITION["secondNumber"][0] - 5, _ADDITION["secondNumber"][1] - 6, 90, 56))
+# Label11 as wide as "RICHTIG GERECHNET!" needs.
+VERDICT = (*_ADDITION["result"][:2], 420, _ADDITION["result"][3])
+LEVELS = {level: (left + 10, top + 10)  # RadioButton1 and RadioButton2
+          for level, (left, top, _, _) in zip(("0-10", "0-20"), _ADDITION["levels"])}
+RESET = (_ADDITION["panel"][0] + _PANEL["reset"][0] + _PANEL["reset"][2] // 2,  # Button2 on
+         _ADDITION["panel"][1] + _PANEL["reset"][1] + _PANEL["reset"][3] // 2)  # Panel1
 TABS = {"Addition": (55, 23), "Subtraktion": (155, 23)}  # in window coordinates
-GREEN = (0, 128, 0)
 
 ACTIONS = ("answer", "level", "reset", "page")
 
@@ -106,7 +116,7 @@ class Picture:
 
     def crop(self, rect):
         x, y, w, h = rect
-        whole = Image.frombytes("RGB", (self.width, self.height), bytes(self.data), "raw", "BGRX")
+        whole = pictures.from_x_image(self.width, self.height, self.data)
         return whole.crop((x, y, x + w, y + h))
 
 
@@ -187,9 +197,10 @@ class Program:
                     self.window = window
         geometry = self.window.get_geometry()
         self.width, self.height = geometry.width, geometry.height
-        if (self.width, self.height) != (847, 456):
+        if (self.width, self.height) != CLIENT_AREA[120]:
+            width, height = CLIENT_AREA[120]
             raise RuntimeError(f"{name}: the window is {self.width} x {self.height}, not "
-                               "847 x 456: not Quintaro's shape at 120 pixels per inch")
+                               f"{width} x {height}: not Quintaro's shape at 120 pixels per inch")
         self.x, self.y = slot
         self.window.configure(x=self.x, y=self.y)
         self.window.damage_create(damage.DamageReportRawRectangles)
@@ -309,11 +320,7 @@ class Program:
         return figures
 
     def close(self):
-        protocols = self.screen.conn.intern_atom("WM_PROTOCOLS")
-        delete = self.screen.conn.intern_atom("WM_DELETE_WINDOW")
-        self.window.send_event(event.ClientMessage(window=self.window, client_type=protocols,
-                                                   data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-        self.screen.conn.flush()
+        close_window(self.screen.conn, self.window)
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -346,11 +353,7 @@ def summary_of(values):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--rounds", type=int, default=20)
-    parser.add_argument("--json", help="write every measurement and the summary here")
-    parser.add_argument("programs", nargs="+", metavar="NAME=PROGRAM")
-    args = parser.parse_args()
+    args = command_line(__doc__.split("\n")[0], "rounds", 20, "every measurement")
 
     screen = Screen()
     environment = dict(os.environ)
@@ -358,8 +361,7 @@ def main():
     environment.pop("QT_QPA_PLATFORM", None)
     slots = [(0, 0), (880, 0), (0, 500), (880, 500)]
     programs = [Program(name, command, screen, slots[index], environment)
-                for index, (name, command) in enumerate(item.split("=", 1)
-                                                         for item in args.programs)]
+                for index, (name, command) in enumerate(args.programs)]
     load = {"start": os.getloadavg()}
     try:
         for round_number in range(args.rounds + 1):  # round 0 warms up and is not counted

@@ -26,5 +26,6 @@ runs=${3:-15}
 json=${4:-}
 args=(--runs "$runs")
 if [ -n "$json" ]; then args+=(--json "$json"); fi
-exec "$here/../tests/x11/with-xvfb.sh" -dpi "$dpi" "$here/with-desktop-bus.sh" "${bus[@]}" \
+exec "$here/../tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi "$dpi" \
+    "$here/with-desktop-bus.sh" "${bus[@]}" \
     /usr/bin/python3 "$here/startup_watch.py" "${args[@]}" "Quintaro=$quintaro" "Stock=$stock"

@@ -23,7 +23,6 @@ The first program is the one measured, the others are its yardsticks: the summar
 medians and the ratio of the first program's median to each other's.
 """
 
-import argparse
 import json
 import os
 import select
@@ -37,6 +36,9 @@ from Xlib import X, display
 from Xlib.error import BadWindow, XError
 from Xlib.ext import damage
 from Xlib.protocol import event
+
+from quintaro_harness.comparison import command_line
+from quintaro_harness.x11 import close_window
 
 SETTLE = 0.5     # the window has settled when this long passes without drawing
 LONGEST = 30.0   # a start that takes longer than this has failed
@@ -149,12 +151,7 @@ def start_once(conn, root, program, environment):
     geometry = mapped.get_geometry()
 
     # Close it as the desktop would, and wait for the program to end.
-    protocols = conn.intern_atom("WM_PROTOCOLS")
-    delete = conn.intern_atom("WM_DELETE_WINDOW")
-    message = event.ClientMessage(window=mapped, client_type=protocols,
-                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    mapped.send_event(message)
-    conn.flush()
+    close_window(conn, mapped)
     try:
         status = process.wait(timeout=10)
     except subprocess.TimeoutExpired:
@@ -169,12 +166,8 @@ def start_once(conn, root, program, environment):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--json", help="write every start and the summary here")
-    parser.add_argument("programs", nargs="+", metavar="NAME=PROGRAM")
-    args = parser.parse_args()
-    programs = [item.split("=", 1) for item in args.programs]
+    args = command_line(__doc__.split("\n")[0], "runs", 15, "every start")
+    programs = args.programs
 
     conn = display.Display()
     # Some windows a program makes cannot be watched (an input-only window refuses a DAMAGE

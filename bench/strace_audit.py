@@ -13,10 +13,12 @@ import os
 import re
 import subprocess
 import sys
-import time
-from collections import Counter, defaultdict
+from collections import Counter
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
+from quintaro_harness import poll
+from quintaro_harness.desktop import kill
+from quintaro_harness.window import CAPTION, RED
+from quintaro_harness.x11 import Session
 
 
 def environment_for(home):
@@ -32,28 +34,28 @@ def environment_for(home):
 
 
 def run(program, log, home):
-    from x11session import Session
-
     os.makedirs(os.path.join(home, "runtime"), mode=0o700, exist_ok=True)
     os.makedirs(os.path.join(home, "tmp"), exist_ok=True)
     session = Session()
     process = subprocess.Popen(["strace", "-f", "-s", "256", "-e", "trace=file,network", "-o", log, program],
                                env=environment_for(home))
     try:
-        window = session.find_window("Quintaro", timeout=60)
+        window = session.find_window(CAPTION, timeout=60)
         if window is None:
-            print("no window titled 'Quintaro' appeared", file=sys.stderr)
+            print(f"no window titled '{CAPTION}' appeared", file=sys.stderr)
             return 1
         session.focus(window)
         # From the row of tabs to the entry field, then three answers, each confirmed with Enter.
         # The first (999) is wrong whatever the task, so the red verdict shows that the keys
         # reached the field.
-        red_before = session.count_pixels(window, (255, 0, 0))
+        red_before = session.count_pixels(window, RED)
         session.keys("Tab", "Tab", "Tab", "9", "9", "9", "Return")
-        deadline = time.monotonic() + 10  # strace slows the program down; look until it shows
-        red_after = session.count_pixels(window, (255, 0, 0))
-        while red_after <= red_before + 200 and time.monotonic() < deadline:
-            red_after = session.count_pixels(window, (255, 0, 0))
+
+        def red_shown():
+            count = session.count_pixels(window, RED)
+            return count if count > red_before + 200 else None
+        # strace slows the program down; look until it shows
+        red_after = poll.until(red_shown, 10) or session.count_pixels(window, RED)
         session.keys("1", "2", "Return")
         session.keys("4", "2", "Return")
         answered = red_after > red_before + 200
@@ -64,9 +66,7 @@ def run(program, log, home):
         print(f"program exit status: {status}")
         return 0 if status == 0 and answered else 1
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill(process)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -78,7 +78,8 @@ step "Start from the menu entry"
 entry=/usr/share/applications/$app_id.desktop
 grep -E '^(Exec|Icon|Categories)=' "$entry"
 echo "quintaro on PATH: $(command -v quintaro)"
-tests/x11/with-xvfb.sh -dpi 120 /usr/bin/python3 packaging/start-from-menu.py "$entry"
+tests/harness/run /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 \
+    /usr/bin/python3 packaging/start-from-menu.py "$entry"
 
 step "apt-get remove quintaro"
 apt_get remove -y quintaro

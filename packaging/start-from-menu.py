@@ -8,7 +8,8 @@ With --root, the program named by Exec= is looked up below DIR (an unpacked pack
 of on PATH: an absolute Exec= path is taken relative to DIR, a bare name is looked for in
 DIR/usr/bin. The environment is passed on as it is (in particular LD_LIBRARY_PATH), apart from
 a scratch HOME and XDG folders, so that the program finds its libraries as an installed one
-would. Exits non-zero when a check fails."""
+would. Exits non-zero when a check fails. Needs the tests' harness on PYTHONPATH
+(tests/harness/run sets it)."""
 
 import argparse
 import configparser
@@ -18,10 +19,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
-from x11session import Session, private_home  # noqa: E402
-
-TITLE = "Quintaro"
+from quintaro_harness.checks import check, summary
+from quintaro_harness.desktop import kill, private_home
+from quintaro_harness.window import CAPTION as TITLE
+from quintaro_harness.x11 import Session
 
 
 def exec_line(desktop_file):
@@ -55,13 +56,6 @@ def main():
         print(f"FAIL {command[0]} is not an executable file")
         return 1
 
-    failures = []
-
-    def check(condition, message):
-        print(("ok   " if condition else "FAIL ") + message)
-        if not condition:
-            failures.append(message)
-
     session = Session()
     with tempfile.TemporaryDirectory() as home:
         environment = private_home(home)
@@ -80,11 +74,8 @@ def main():
                 check(status == 0, f"closed by the window manager's close request, exit status "
                                    f"{status}")
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-    print(f"{len(failures)} failed" if failures else "started from the menu entry and closed")
-    return 1 if failures else 0
+            kill(process)
+    return summary(passed="started from the menu entry and closed")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ fi
 
 cache=${QUINTARO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quintaro}
 # The emscripten version is part of the name: a Qt built by another one does not link.
-emscripten_version=$(cat /usr/share/emscripten/emscripten-version.txt | tr -d '"')
+emscripten_version=$(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+-].*//')
 wasm="$cache/wasm"
 prefix="$wasm/qt-$qt_version-emscripten-$emscripten_version"

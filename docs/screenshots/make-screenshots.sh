@@ -3,21 +3,19 @@
 # at 120 pixels per inch on a private Xvfb, driven with the keyboard.
 # Usage: docs/screenshots/make-screenshots.sh [PROGRAM]
 #   PROGRAM defaults to build-release/app/quintaro (the build of ./run.sh), built if missing.
-# Needs xvfb, xdotool, python3-xlib, python3-dbus and at-spi2-core (the answer on the first
-# page is computed from the task as a screen reader reads it; without them it is left out).
+# Needs xvfb, xdotool, python3-xlib, python3-pil, python3-gi, gir1.2-atspi-2.0, dbus-daemon and
+# at-spi2-core (the answer on the first page is computed from the task as a screen reader reads
+# it; without them it is left out).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-build-release/app/quintaro}
 if [ ! -x "$program" ]; then
-    build=build-release
+    build="build-release"
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     cmake --build "$build" --parallel "$(nproc)" --target quintaro
     program=$build/app/quintaro
 fi
-run=(tests/x11/with-xvfb.sh -dpi 120 /usr/bin/python3 docs/screenshots/screenshots.py
-     "$program" docs/screenshots)
-if command -v dbus-run-session >/dev/null; then
-    dbus-run-session -- "${run[@]}"
-else
-    "${run[@]}"
-fi
+bus=()
+if command -v dbus-daemon >/dev/null; then bus=(--session-bus); fi
+tests/harness/run /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 "${bus[@]}" \
+    /usr/bin/python3 docs/screenshots/screenshots.py "$program" docs/screenshots

@@ -5,91 +5,54 @@ addition task once (correctly, so the green verdict shows) and saves each page's
 
 Usage: screenshots.py PROGRAM OUT_DIR
 DISPLAY must name a running X server; for the correct answer, DBUS_SESSION_BUS_ADDRESS must
-name a session bus on which the accessibility bus can start (dbus-run-session), since the
-task is read the way a screen reader reads it."""
+name a session bus on which the accessibility bus can start, since the task is read the way a
+screen reader reads it. make-screenshots.sh provides both, and the harness (PYTHONPATH)."""
 
 import os
-import re
 import subprocess
 import sys
 import tempfile
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "x11"))
-from x11session import Session, write_png  # noqa: E402
-from Xlib import X  # noqa: E402
-
-PAGES = ["addition", "subtraktion", "multiplikation", "division", "wurzeln", "quadratzahlen",
-         "primzahlen"]
-GREEN = (0, 128, 0)
+from quintaro_harness import pictures, poll
+from quintaro_harness.desktop import kill
+from quintaro_harness.window import CAPTION, GREEN, PAGES, answer, task_numbers
+from quintaro_harness.x11 import Session
 
 
-def grab(window):
-    geometry = window.get_geometry()
-    image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
-    return geometry.width, geometry.height, image.data
+def grab(session, window):
+    """The window as a picture."""
+    return session.picture(window)
 
 
-def settle(window, unlike=None, timeout=10.0):
+def settle(session, window, unlike=None, timeout=10.0):
     """The window's picture once it differs from `unlike` and has stopped changing."""
-    deadline = time.monotonic() + timeout
-    last = grab(window)
-    while time.monotonic() < deadline:
-        time.sleep(0.15)
-        now = grab(window)
-        if now[2] == last[2] and (unlike is None or now[2] != unlike):
-            return now
-        last = now
-    raise RuntimeError("the window did not change or did not settle")
-
-
-def count(picture, rgb):
-    _, _, data = picture
-    pattern = bytes((rgb[2], rgb[1], rgb[0]))
-    return sum(1 for i in range(0, len(data), 4) if data[i:i + 3] == pattern)
+    picture, settled = poll.steady(lambda: grab(session, window), timeout, interval=0.15,
+                                   unlike=unlike)
+    if not settled:
+        raise RuntimeError("the window did not change or did not settle")
+    return picture
 
 
 def addition_task():
     """The two numbers of the addition task on show, read from the accessibility tree (the
     answer field describes the task as a sentence), or None when there is no such tree."""
     try:
-        import dbus
-        session_bus = dbus.SessionBus()
-        address = session_bus.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
-            dbus_interface="org.a11y.Bus")
-        bus = dbus.bus.BusConnection(address)
-    except Exception as error:  # no session bus, no accessibility bus
+        from quintaro_harness import atspi
+    except (ImportError, ValueError) as error:  # no AT-SPI bindings
         print(f"no accessibility bus ({error})", file=sys.stderr)
         return None
-
-    accessible = "org.a11y.atspi.Accessible"
-
-    def walk(name, path, depth):
-        node = bus.get_object(name, path)
-        description = node.Get(accessible, "Description",
-                               dbus_interface="org.freedesktop.DBus.Properties")
-        found = re.fullmatch(r"(\d+) plus (\d+) ist gleich", str(description))
-        if found:
-            return int(found.group(1)), int(found.group(2))
-        if depth > 12:
-            return None
-        for child_name, child_path in node.GetChildren(dbus_interface=accessible):
-            result = walk(str(child_name), str(child_path), depth + 1)
-            if result:
-                return result
+    application = atspi.find_application(timeout=20)
+    if application is None:
+        print("the program is not on the accessibility bus", file=sys.stderr)
         return None
 
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        try:
-            task = walk("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", 0)
-            if task:
-                return task
-        except dbus.DBusException:
-            pass
-        time.sleep(0.5)
-    return None
+    def task():
+        for accessible in atspi.descendants(application, only_showing=False):
+            numbers = task_numbers(PAGES[0], accessible.get_description())
+            if numbers:
+                return numbers
+        return None
+    return atspi.wait_for(task, 20)
 
 
 def main():
@@ -103,46 +66,47 @@ def main():
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         process = subprocess.Popen([program], env=environment)
         try:
-            window = session.find_window("Quintaro", timeout=30)
+            window = session.find_window(CAPTION, timeout=30)
             if window is None:
-                sys.exit("no window titled 'Quintaro'")
+                sys.exit(f"no window titled '{CAPTION}'")
             session.focus(window)
-            pictures = {0: settle(window)}
+            shots = {0: settle(session, window)}
             # The row of tabs has the focus at start; Right moves to the next page.
             for page in range(1, len(PAGES)):
                 session.keys("Right")
-                pictures[page] = settle(window, unlike=pictures[page - 1][2])
+                shots[page] = settle(session, window, unlike=shots[page - 1])
 
             # Back to the first page, to the answer field (level buttons, then the field),
             # the right sum, Enter: the verdict shows for about a second.
             session.keys(*["Left"] * (len(PAGES) - 1))
-            settle(window, unlike=pictures[len(PAGES) - 1][2])
+            settle(session, window, unlike=shots[len(PAGES) - 1])
             task = addition_task()
             if task is None:
                 print("the addition task could not be read: its page is shown without verdict")
             else:
-                green_before = count(grab(window), GREEN)
-                session.keys("Tab", "Tab", "Tab", *str(sum(task)), "Return")
-                deadline = time.monotonic() + 5
-                while time.monotonic() < deadline:
-                    picture = grab(window)
-                    if count(picture, GREEN) > green_before + 200:
-                        pictures[0] = picture
-                        print(f"answered {task[0]} + {task[1]} = {sum(task)}")
-                        break
+                right = answer(PAGES[0], task)
+                green_before = pictures.count_colour(grab(session, window), GREEN)
+                session.keys("Tab", "Tab", "Tab", *str(right), "Return")
+
+                def verdict_shown():
+                    picture = grab(session, window)
+                    return picture if pictures.count_colour(picture, GREEN) > green_before + 200 \
+                        else None
+                picture = poll.until(verdict_shown, 5)
+                if picture:
+                    shots[0] = picture
+                    print(f"answered {task[0]} + {task[1]} = {right}")
                 else:
                     print("the verdict was not caught: the first page is shown without it")
 
             for page, name in enumerate(PAGES):
-                path = os.path.join(out_dir, f"{page + 1}-{name}.png")
-                write_png(path, *pictures[page])
+                path = os.path.join(out_dir, f"{page + 1}-{name.lower()}.png")
+                pictures.save(shots[page], path)
                 print(path)
             session.close(window)
             process.wait(timeout=30)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            kill(process)
 
 
 if __name__ == "__main__":

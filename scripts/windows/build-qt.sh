@@ -12,6 +12,7 @@ set -euo pipefail
 source_dir=$1
 prefix=$2
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 jobs=${QUINTARO_JOBS:-2}
 
@@ -22,7 +23,7 @@ options=(
     -DCMAKE_INSTALL_PREFIX="$prefix"
     # moc, rcc and uic come from Debian's Qt of the same version.
     -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
     -DBUILD_SHARED_LIBS=OFF
     -DFEATURE_static_runtime=ON
     -DFEATURE_optimize_size=ON

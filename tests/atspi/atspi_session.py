@@ -13,9 +13,8 @@ Usage: atspi_session.py PROGRAM [LISTING]
   PROGRAM  the quintaro executable
   LISTING  optional file to write the pages' listings to
 Needs a running X server (DISPLAY) and a private D-Bus session (DBUS_SESSION_BUS_ADDRESS);
-run-atspi-test.sh provides both."""
+python3 -m quintaro_harness.desktop --dpi 120 --session-bus provides both."""
 
-import os
 import subprocess
 import sys
 import tempfile
@@ -25,16 +24,17 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from atspi_bus import TIMEOUT, children, descendants, find_application, focused, pump, \
-    showing, wait_for  # noqa: E402
-from checks import check, require, Stop, summary  # noqa: E402
-from pages import PAGES, PRIME_PAGE, answer, task_numbers  # noqa: E402
-from x11session import Session, private_home, stop  # noqa: E402
+from quintaro_harness.atspi import TIMEOUT, children, descendants, find, find_application, \
+    focused, pump, read_fresh, showing, wait_for  # noqa: E402
+from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
+from quintaro_harness.desktop import private_home, stop  # noqa: E402
+from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, announced, \
+    answer, task_numbers  # noqa: E402
+from quintaro_harness.x11 import Session  # noqa: E402
 
-RIGHT = "Anzahl der richtigen Antworten "
-WRONG = "Anzahl der falschen Antworten "
+RIGHT = SPOKEN["rightCounter"]
+WRONG = SPOKEN["wrongCounter"]
+VERDICTS = SPOKEN["verdicts"]
 
 KEY_RETURN = 0xFF0D
 KEY_RIGHT = 0xFF53
@@ -54,17 +54,6 @@ def accessibility_bus_works():
     except GLib.Error as error:
         print(f"org.a11y.Bus: {error.message}")
         return False
-
-
-def find(root, role, name=None, only_showing=True):
-    """The first (showing) descendant of `root` with `role` and the name, or None."""
-    for accessible in descendants(root, only_showing):
-        if accessible.get_role() != role:
-            continue
-        text = accessible.get_name()
-        if name is None or text == name:
-            return accessible
-    return None
 
 
 def page_on_show(application):
@@ -148,8 +137,8 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     checks the verdict and the counter a screen reader then finds. `counts` holds the
     page's (right, wrong) counts before, and is updated."""
     page = page_on_show(application)
-    field = find(page, Atspi.Role.TEXT, name="Deine Antwort")
-    require(field is not None, f"{title}: an entry field named 'Deine Antwort' is on show")
+    field = find(page, Atspi.Role.TEXT, name=SPOKEN["entry"])
+    require(field is not None, f"{title}: an entry field named '{SPOKEN['entry']}' is on show")
     task = field.get_description()
     numbers = task_numbers(title, task)
     require(numbers is not None, f"{title}: the field describes the task: '{task}'")
@@ -161,18 +150,18 @@ def answer_on_entry_page(application, announcements, title, right, counts):
     type_text(str(typed))
     press(KEY_RETURN)
 
-    verdict = "Richtig gerechnet!" if right else "Falsch gerechnet!"
+    verdict = VERDICTS["answer"]["right" if right else "wrong"]
     counts[0 if right else 1] += 1
     counter = (RIGHT if right else WRONG) + str(counts[0 if right else 1])
     check(wait_for(lambda: verdict_saying(page, verdict)) is not None,
           f"{title}: '{task}' answered {typed}: the verdict reads '{verdict}'")
-    check(wait_for(lambda: announcements.announced(verdict[:-1] + ".")),
+    check(wait_for(lambda: announcements.announced(announced(verdict))),
           f"{title}: '{verdict[:-1]}' was announced on the bus")
     check(wait_for(lambda: label_named(page, counter)) is not None,
           f"{title}: the counter reads '{counter}'")
     other = (WRONG if right else RIGHT)
     other_count = counts[1 if right else 0]
-    other_name = other + (str(other_count) if other_count else "noch keine")
+    other_name = other + (str(other_count) if other_count else NO_COUNT)
     check(label_named(page, other_name) is not None,
           f"{title}: the other counter still reads '{other_name}'")
     check(focused(field), f"{title}: the focus stays in the field for the next task")
@@ -190,9 +179,10 @@ def answer_prime_question(application, announcements):
     require(question is not None, "Primzahlen: a label asks 'Ist diese Zahl eine Primzahl? N'")
     text = question.get_name()
     [number] = task_numbers(PRIME_PAGE, text)
-    yes = find(page, Atspi.Role.PUSH_BUTTON, name="Ja")
-    no = find(page, Atspi.Role.PUSH_BUTTON, name="Nein")
-    require(yes is not None and no is not None, "Primzahlen: buttons 'Ja' and 'Nein' are on show")
+    yes = find(page, Atspi.Role.PUSH_BUTTON, name=SPOKEN["yes"])
+    no = find(page, Atspi.Role.PUSH_BUTTON, name=SPOKEN["no"])
+    require(yes is not None and no is not None,
+            f"Primzahlen: buttons '{SPOKEN['yes']}' and '{SPOKEN['no']}' are on show")
     check(yes.get_description() == text and no.get_description() == text,
           f"Primzahlen: 'Ja' and 'Nein' carry the question: '{yes.get_description()}'")
 
@@ -200,9 +190,11 @@ def answer_prime_question(application, announcements):
     button = yes if prime else no
     announcements.clear()
     require(button.do_action(0), f"Primzahlen: '{button.get_name()}' can be pressed")
-    check(wait_for(lambda: verdict_saying(page, "Richtig!")) is not None,
-          f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the verdict reads 'Richtig!'")
-    check(wait_for(lambda: announcements.announced("Richtig.", "Richtige Antworten 1,")),
+    verdict = VERDICTS["prime"]["right"]
+    check(wait_for(lambda: verdict_saying(page, verdict)) is not None,
+          f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the verdict reads '{verdict}'")
+    check(wait_for(lambda: announcements.announced(announced(verdict),
+                                                   "Richtige Antworten 1,")),
           "Primzahlen: 'Richtig' was announced on the bus")
     check(wait_for(lambda: label_named(page, RIGHT + "1")) is not None,
           f"Primzahlen: the counter reads '{RIGHT}1'")
@@ -281,7 +273,7 @@ def open_next_page(application, title):
 def run(program, listing_path):
     require(accessibility_bus_works(), "org.a11y.Bus answers in the private D-Bus session")
     with tempfile.TemporaryDirectory() as home:
-        # The runtime folder stays the D-Bus session's own (run-atspi-test.sh makes it).
+        # The runtime folder stays the D-Bus session's own (the private desktop makes it).
         environment = dict(private_home(home, runtime=False), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_ACCESSIBILITY="1")
         process = subprocess.Popen([program], env=environment)
@@ -292,15 +284,12 @@ def run(program, listing_path):
 
 
 def session(process, listing_path):
-    application = find_application({"Quintaro", "quintaro"})
+    application = find_application()
     require(application is not None, "the program is found on the accessibility bus")
-    try:
-        application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
-    except (AttributeError, GLib.Error):
-        pass
+    read_fresh(application)
     # A desktop's window manager gives the new window the keyboard; Xvfb has none.
     x11 = Session()
-    window = x11.find_window("Quintaro", timeout=TIMEOUT)
+    window = x11.find_window(CAPTION, timeout=TIMEOUT)
     require(window is not None, "the window is mapped")
     x11.focus(window)
     announcements = Announcements()
@@ -321,12 +310,12 @@ def session(process, listing_path):
         print(f"--- {title}")
         print("\n".join(listings[-1][1]), flush=True)
 
-        for name in ("Zusammenfassung",):
+        for name in (SPOKEN["summary"],):
             panel = find(page, Atspi.Role.PANEL, name=name)
             check(panel is not None, f"{title}: a group named '{name}' holds the tally")
-        check(label_named(page, RIGHT + "noch keine") is not None
-              and label_named(page, WRONG + "noch keine") is not None,
-              f"{title}: both counters read 'noch keine' before the first answer")
+        check(label_named(page, RIGHT + NO_COUNT) is not None
+              and label_named(page, WRONG + NO_COUNT) is not None,
+              f"{title}: both counters read '{NO_COUNT}' before the first answer")
 
         if title != PRIME_PAGE:
             counts = [0, 0]
@@ -334,7 +323,7 @@ def session(process, listing_path):
             if index == 0:
                 answer_on_entry_page(application, announcements, title, False, counts)
                 check(wait_for(lambda: find(page, Atspi.Role.LABEL,
-                                            name="Falsch gerechnet!") is None),
+                                            name=VERDICTS["answer"]["wrong"]) is None),
                       f"{title}: the verdict is gone again a moment later")
         else:
             answer_prime_question(application, announcements)

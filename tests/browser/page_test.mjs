@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
-import { QuintaroWindow, controls, settle } from "./window.mjs";
+import { QuintaroWindow, controls, settle, window96 } from "./window.mjs";
 
 const site = process.argv[2];
 // How long the window may take to become usable in headless Chromium on a loaded two-core
@@ -47,8 +47,9 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
         // The 96 layout: 678 x 365 CSS pixels, drawn with two device pixels to each (as on a
         // high-density screen, or at a zoom of 200 %).
         const area = await session.windowArea();
-        assert.deepEqual([area.width, area.height], [678, 365]);
-        assert.deepEqual([area.pixelWidth, area.pixelHeight], [1356, 730]);
+        assert.deepEqual([area.width, area.height], [window96.width, window96.height]);
+        assert.deepEqual([area.pixelWidth, area.pixelHeight],
+                         [2 * window96.width, 2 * window96.height]);
         // Centred in the page.
         const right = area.pageWidth - area.left - area.width;
         const bottom = area.pageHeight - area.top - area.height;
@@ -82,7 +83,7 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
 });
 
 // The window's 96 layout in CSS pixels.
-const kWindow = { width: 678, height: 365 };
+const kWindow = window96;
 
 // Where the page has less room than the window, the whole window shows smaller, as big as the
 // page allows, in its own shape, centred; where there is room, at its own size.
@@ -231,7 +232,8 @@ test("a zoom changed while the page is open draws the window anew at the new res
 
         await zoom(2);
         const zoomed = await drawnAt(2);
-        assert.deepEqual([zoomed.width, zoomed.height, zoomed.pixelHeight], [678, 365, 730]);
+        assert.deepEqual([zoomed.width, zoomed.height, zoomed.pixelHeight],
+                         [window96.width, window96.height, 2 * window96.height]);
         // Painted anew at that resolution, not blown up from the picture at 100 %: give the
         // program a moment to paint.
         await settle(1000);

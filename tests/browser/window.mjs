@@ -1,38 +1,63 @@
 // Quintaro's window as a person sees it in the page: where its controls are, what the task
 // reads, which verdict shows. Positions come from the window's layout at 96 pixels per inch
 // (the page's resolution), measured from the top-left corner of the active page, which is
-// found on screen by the one white box of an answer page, its entry field.
+// found on screen by the one white box of an answer page, its entry field. The facts of the
+// window (rectangles, colours, sizes) are the tests' own, shared with the Python harness.
 
 import { PNG } from "pngjs";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { readText } from "./session.mjs";
 
-// A value of the 120 layout at 96 pixels per inch.
-export const s = (v) => Math.round((v * 96) / 120);
+export const facts = JSON.parse(readFileSync(
+    new URL("../harness/quintaro_harness/window.json", import.meta.url), "utf8"));
 
-// Rectangles on a page at 120, as in the layout table: [left, top, width, height].
-const kEntry = [398, 276, 150, 44];
+// The window at 96 pixels per inch, the page's resolution: its size in CSS pixels.
+const [kWidth96, kHeight96] = facts.clientArea["96"];
+export const window96 = { width: kWidth96, height: kHeight96 };
+
+// A value of the 120 layout at 96 pixels per inch.
+export const s = (v) => Math.round((v * 96) / facts.designResolution);
+
+// Rectangles on a page at 120, as in the layout: [left, top, width, height].
+const addition = facts.rectangles.addition;
+const panel = facts.rectangles.panel;
+const prime = facts.rectangles.primzahlen;
+// A rectangle grown by margins on its [left, top, right, bottom] sides.
+const around = ([left, top, width, height], [ml, mt, mr, mb]) =>
+    [left - ml, top - mt, width + ml + mr, height + mt + mb];
+// From the left and top of `first` to the right and bottom of `last`, grown by margins: where
+// a label sizes itself to its text, room for longer texts.
+const span = (first, last, margins) =>
+    around([first[0], first[1], last[0] + last[2] - first[0], last[1] + last[3] - first[1]],
+           margins);
+// A rectangle of the summary panel in page coordinates.
+const inPanel = ([left, top, width, height]) =>
+    [addition.panel[0] + left, addition.panel[1] + top, width, height];
+
+const kEntry = addition.entry;
 export const controls = {
     entry: kEntry,
-    check: [570, 276, 151, 46],
-    task: [100, 274, 294, 54],       // the task labels with the signs between them
+    check: addition.check,
+    // the task labels with the signs between them
+    task: span(addition.firstNumber, addition.equals, [21, 6, 5, 3]),
     // The two numbers and the sign between them, without the "=" that Tesseract can take for
     // a 0 at the end of the second number.
-    sum: [100, 274, 241, 54],
-    question: [210, 165, 450, 55],   // the prime page's question
-    verdict: [398, 336, 400, 50],
-    rightCount: [283 + 225, 4 + 26, 90, 28],
-    wrongCount: [283 + 225, 4 + 54, 90, 28],
-    reset: [283 + 410, 4 + 30, 94, 31],
-    level: (column, row) => [[20, 110, 190][column], [34, 63][row], 54, 21],
-    primeNumber: [120, 240, 200, 52],
+    sum: span(addition.firstNumber, addition.secondNumber, [21, 6, 18, 3]),
+    question: around(prime.question, [9, 4, 6, 6]),   // the prime page's question
+    // as wide as the longest verdict needs
+    verdict: [addition.result[0], addition.result[1] - 4, 400, 50],
+    rightCount: inPanel(around(panel.rightCount, [5, 3, 14, 5])),
+    wrongCount: inPanel(around(panel.wrongCount, [5, 4, 14, 4])),
+    reset: inPanel(panel.reset),
+    // the level buttons stand in columns of two, level 1 at the top left
+    level: (column, row) => addition.levels[2 * column + row],
 };
 
-const kGreen = [0, 128, 0];
-const kRed = [255, 0, 0];
+const kGreen = facts.colours.right;
+const kRed = facts.colours.wrong;
 
 function pixel(png, x, y) {
     const i = (png.width * y + x) * 4;
@@ -70,7 +95,7 @@ export class QuintaroWindow {
         const area = await this.session.windowArea();
         const k = area.ratio;
         this.ratio = k;
-        this.zoom = Math.min(1, area.width / 678);
+        this.zoom = Math.min(1, area.width / window96.width);
         const minRun = Math.round(s(kEntry[2]) * 0.7 * this.zoom * k);
         const minHeight = Math.round(s(kEntry[3]) * 0.6 * this.zoom * k);
         const [left, right] = [Math.round(area.left * k), Math.round((area.left + area.width) * k)];

@@ -34,6 +34,7 @@ if [ -z "$compiler" ]; then
     exit 77
 fi
 
+# shellcheck disable=SC2054 # the commas belong to one option, -fsanitize=a,b,c
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 

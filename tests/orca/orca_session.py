@@ -20,19 +20,20 @@ import subprocess
 import sys
 import time
 
-sys.dont_write_bytecode = True  # leave no __pycache__ among the sources
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from atspi_bus import children, descendants, find_application, showing  # noqa: E402
-from checks import Stop, check, failures, require, summary  # noqa: E402
-from private_desktop import PrivateDesktop, StartError  # noqa: E402
-from x11session import stop  # noqa: E402
-from pages import PAGES, TASKS, answer, is_prime  # noqa: E402
-
-import gi  # noqa: E402
+import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+from quintaro_harness import poll  # noqa: E402
+from quintaro_harness.atspi import children, descendants, find_application, read_fresh, \
+    showing  # noqa: E402
+from quintaro_harness.checks import Stop, check, failures, require, summary  # noqa: E402
+from quintaro_harness.desktop import stop  # noqa: E402
+from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, TASKS, \
+    announced, answer, is_prime  # noqa: E402
+
+from private_desktop import OrcaDesktop, StartError  # noqa: E402
 
 TIMEOUT = 30.0  # seconds for Orca to start speaking after a key; a loaded machine is slow
 QUIET = 1.2  # seconds without new speech after which Orca is done with a key
@@ -58,10 +59,7 @@ class Screen:
     def __init__(self, timeout):
         self.application = find_application(timeout=timeout)
         require(self.application is not None, "the program is on the accessibility bus")
-        try:
-            self.application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
-        except (AttributeError, GLib.Error):
-            pass
+        read_fresh(self.application)
 
     def page(self, title):
         """The page on show; it must be `title`."""
@@ -112,24 +110,24 @@ class Child:
     def listen(self, expected=()):
         """What Orca says from now until it is quiet: every line, once all of `expected`
         were said (or the time is up)."""
-        deadline = time.monotonic() + TIMEOUT
-        last_size = len(self.desktop.spoken())
-        last_change = time.monotonic()
-        while True:
-            time.sleep(0.1)
+        heard = {"size": len(self.desktop.spoken()), "changed": time.monotonic()}
+
+        def done():
             text = self.desktop.spoken()
-            if len(text) != last_size:
-                last_size = len(text)
-                last_change = time.monotonic()
+            if len(text) != heard["size"]:
+                heard.update(size=len(text), changed=time.monotonic())
             said = text[self.heard_so_far:]
-            lines = [line.strip() for line in said.splitlines() if line.strip()]
+            heard.update(text=text,
+                         lines=[line.strip() for line in said.splitlines() if line.strip()])
             complete = all(phrase in " ".join(said.split()) for phrase in expected)
             # More than the echo of keys: the focus or the announcement has been read.
-            quiet = (time.monotonic() - last_change >= QUIET
-                     and any(line not in KEY_ECHO and not line.isdigit() for line in lines))
-            if (complete and quiet) or time.monotonic() > deadline:
-                self.heard_so_far = len(text)
-                return lines
+            quiet = (time.monotonic() - heard["changed"] >= QUIET
+                     and any(line not in KEY_ECHO and not line.isdigit()
+                             for line in heard["lines"]))
+            return complete and quiet
+        poll.until(done, TIMEOUT, interval=0.1)
+        self.heard_so_far = len(heard["text"])
+        return heard["lines"]
 
     def act(self, action, keys=(), expected=()):
         """Presses `keys` and returns what Orca said; checks that nothing was said that
@@ -184,7 +182,7 @@ def check_announcement(action, lines, parts, absent=()):
 
 
 def tally(right, wrong):
-    shown = lambda count: str(count) if count else "noch keine"  # noqa: E731
+    shown = lambda count: str(count) if count else NO_COUNT  # noqa: E731
     return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
 
 
@@ -206,7 +204,7 @@ def answer_on_page(child, title, counts, right, text=None, by_button=False):
     else:
         keys, how = ("Return",), "Enter"
     action = f"{title}: '{before}' mit {answer or 'nichts'} und {how} beantwortet ({kind})"
-    expected_start = "Richtig gerechnet." if right else "Falsch gerechnet."
+    expected_start = announced(SPOKEN["verdicts"]["answer"]["right" if right else "wrong"])
     lines = child.act(action, keys=keys, expected=[expected_start, "ist gleich."])
     after = screen.task(title)
     if right:
@@ -221,12 +219,11 @@ def answer_on_page(child, title, counts, right, text=None, by_button=False):
 
 def first_page(child, counts):
     screen = child.screen
-    title = "Addition"
+    title = PAGES[0]
     # Through the summary to the answer field: each tally once, caption then value.
-    lines = child.tab_to("Deine Antwort")
+    lines = child.tab_to(SPOKEN["entry"])
     said = " ".join(lines)
-    for caption in ("Anzahl der richtigen Antworten noch keine",
-                    "Anzahl der falschen Antworten noch keine"):
+    for caption in (SPOKEN["rightCounter"] + NO_COUNT, SPOKEN["wrongCounter"] + NO_COUNT):
         check(said.count(caption) == 1, f"{title}: the summary reads '{caption}' once")
     check(said.find("Anzahl der richtigen") < said.find("Anzahl der falschen"),
           f"{title}: the summary reads the right answers first")
@@ -270,17 +267,18 @@ def change_page(child, title, how):
 
 def prime_page(child, counts):
     screen = child.screen
-    title = "Primzahlen"
-    child.tab_to("Ja")
-    for button, keys in (("Ja", ("space",)), ("Nein", ("Return",))):
-        if button == "Nein":
-            child.tab_to("Nein", limit=1)
+    title = PRIME_PAGE
+    yes, no = SPOKEN["yes"], SPOKEN["no"]
+    child.tab_to(yes)
+    for button, keys in ((yes, ("space",)), (no, ("Return",))):
+        if button == no:
+            child.tab_to(no, limit=1)
         number = screen.numbers(title)[0]
-        right = is_prime(number) == (button == "Ja")
+        right = is_prime(number) == (button == yes)
         counts[0 if right else 1] += 1
         key = "Leertaste" if keys == ("space",) else "Enter"
         action = f"{title}: {number}, '{button}' mit {key}"
-        verdict = "Richtig." if right else "Falsch."
+        verdict = announced(SPOKEN["verdicts"]["prime"]["right" if right else "wrong"])
         lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {verdict}"])
         question = screen.task(title)
         if right:
@@ -291,17 +289,17 @@ def prime_page(child, counts):
             check_announcement(action, lines, [verdict, tally(*counts), "Die Zahl bleibt.",
                                                question], absent=["Richtig.", "Nächste"])
     # One right and one wrong answer at least: the button that gives the missing one.
-    focused = "Nein"
+    focused = no
     while counts[0] == 0 or counts[1] == 0:
         number = screen.numbers(title)[0]
         want_right = counts[0] == 0
-        button = "Ja" if is_prime(number) == want_right else "Nein"
+        button = yes if is_prime(number) == want_right else no
         if button != focused:
-            child.tab_to(button, limit=1, backwards=button == "Ja")
+            child.tab_to(button, limit=1, backwards=button == yes)
             focused = button
         counts[0 if want_right else 1] += 1
         action = f"{title}: {number}, '{button}' mit Leertaste"
-        verdict = "Richtig." if want_right else "Falsch."
+        verdict = announced(SPOKEN["verdicts"]["prime"]["right" if want_right else "wrong"])
         lines = child.act(action, keys=("space",), expected=[f"Benachrichtigung {verdict}"])
         check_announcement(action, lines, [verdict, tally(*counts), screen.task(title)])
 
@@ -320,19 +318,17 @@ def run_session(desktop, process):
                       DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"])
     screen = Screen(TIMEOUT)
     # A desktop's window manager gives the new window the keyboard; Xvfb has none.
-    window = None
-    deadline = time.monotonic() + TIMEOUT
-    while window is None and time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintaro$"],
+    def visible_window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
                                env=environment, capture_output=True, text=True).stdout.split()
-        window = found[0] if found else None
-        time.sleep(0.2)
+        return found[0] if found else None
+    window = poll.until(visible_window, TIMEOUT, interval=0.2)
     require(window is not None, "the window is on show")
     child = Child(desktop, screen)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
-    lines = child.act("Das Fenster bekommt den Fokus", expected=["Quintaro", "Addition"])
-    check(any("Addition" in line for line in lines), "Orca reads the window and the tab "
-          "'Addition'")
+    lines = child.act("Das Fenster bekommt den Fokus", expected=[CAPTION, PAGES[0]])
+    check(any(PAGES[0] in line for line in lines), "Orca reads the window and the tab "
+          f"'{PAGES[0]}'")
 
     counts = [0, 0]
     first_page(child, counts)
@@ -341,10 +337,10 @@ def run_session(desktop, process):
     for title in PAGES[1:]:
         change_page(child, title, ways[title])
         counts = [0, 0]
-        if title == "Primzahlen":
+        if title == PRIME_PAGE:
             prime_page(child, counts)
         else:
-            child.tab_to("Deine Antwort")
+            child.tab_to(SPOKEN["entry"])
             answer_on_page(child, title, counts, right=True)
             answer_on_page(child, title, counts, right=False)
     change_page(child, "Quadratzahlen", "back")
@@ -378,7 +374,7 @@ def second_witness(desktop):
 def main():
     program = os.path.abspath(sys.argv[1])
     transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
-    desktop = PrivateDesktop()
+    desktop = OrcaDesktop()
     try:
         with desktop:
             print(f"private desktop in {desktop.folder}", flush=True)

@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from quintaro_harness.checks import check, summary
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 START_FROM_MENU = os.path.join(HERE, "..", "..", "packaging", "start-from-menu.py")
 
@@ -34,15 +36,6 @@ EXECUTABLES = {"usr/bin/quintaro"}
 # Program -> Debian package, for the message when one is missing.
 TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "file": "file",
          "readelf": "binutils"}
-
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message)
-    if not condition:
-        failures.append(message)
-
 
 def run(*command):
     result = subprocess.run(command, capture_output=True, text=True)
@@ -160,8 +153,7 @@ def main():
         run("dpkg-deb", "--extract", deb, root)
         check_unpacked(root, version)
         start_from_menu(root)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -16,8 +16,9 @@ native Wayland client, at the compositor's scale:
 Weston's headless backend has no keyboard or mouse; its X11 backend, inside a private Xvfb,
 has both. Usage: wayland_test.py headless|x11 SCALE PROGRAM [PICTURES]
   PICTURES  optional folder for pictures of the window as Weston shows it
-It needs a private D-Bus session (run-wayland-test.sh gives one): the title bar, the client
-area and the task are read through the accessibility bus, as a screen reader reads them."""
+It needs a private D-Bus session (python3 -m quintaro_harness.desktop --no-x-server
+--session-bus gives one): the title bar, the client area and the task are read through the
+accessibility bus, as a screen reader reads them."""
 
 import glob
 import os
@@ -28,39 +29,35 @@ import sys
 import tempfile
 import time
 
-from PIL import Image, ImageChops
+import gi
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from checks import check, require, Stop, summary  # noqa: E402
-from x11session import private_home, stop  # noqa: E402
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+from PIL import ImageChops  # noqa: E402
 
-TIMEOUT = 30.0
-CLIENT = (678, 365)  # 847 x 456 at 120 dpi, at the 96 dpi that Qt reports on Wayland
-GREEN = (0, 128, 0)
+from quintaro_harness import poll  # noqa: E402
+from quintaro_harness.atspi import descendants, extents, find_application, showing  # noqa: E402
+from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
+from quintaro_harness.desktop import StartError, XServer, kill, private_home, stop  # noqa: E402
+from quintaro_harness.pictures import count_colour, read as read_png  # noqa: E402
+from quintaro_harness.window import CAPTION, CLIENT_AREA, GREEN, PAGES, SPOKEN, answer, \
+    task_numbers  # noqa: E402
+
+TIMEOUT = poll.TIMEOUT
+CLIENT = CLIENT_AREA[96]  # the layout at the 96 dpi that Qt reports on Wayland
 OUTPUT = (1000, 720)  # Weston's output in logical pixels
 BACKGROUND = bytes((0x33, 0x66, 0x99))  # the desktop behind the window
 
 
+def wait_until(probe):
+    return poll.until(probe, TIMEOUT)
 
 
-
-
-def wait_until(probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.05)
+def same_picture(one, other):
+    return ImageChops.difference(one, other).getbbox() is None
 
 
 # ---- pictures -----------------------------------------------------------------------------
-
-def read_png(path):
-    with Image.open(path) as picture:
-        return picture.convert("RGB")
-
 
 def changed_box(before, after, top):
     """The smallest box (left, top, right, bottom) around the pixels that differ, below row
@@ -69,11 +66,6 @@ def changed_box(before, after, top):
     region = (0, top, width, height)
     box = ImageChops.difference(before.crop(region), after.crop(region)).getbbox()
     return None if box is None else (box[0], box[1] + top, box[2], box[3] + top)
-
-
-def count_colour(picture, box, rgb):
-    colours = picture.crop(box).getcolors(maxcolors=1 << 24)
-    return sum(count for count, colour in colours if colour == rgb)
 
 
 # ---- the compositor -----------------------------------------------------------------------
@@ -92,16 +84,12 @@ class Weston:
         self.environment.pop("DISPLAY", None)
         self.xvfb = None
         if backend == "x11":
-            width, height = OUTPUT[0] * scale + 64, OUTPUT[1] * scale + 64
-            read, write = os.pipe()
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                 "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
-            os.close(write)
-            with os.fdopen(read) as pipe:
-                number = pipe.readline().strip()
-            require(number != "", "Xvfb started")
-            self.environment["DISPLAY"] = f":{number}"
+            screen = (OUTPUT[0] * scale + 64, OUTPUT[1] * scale + 64)
+            try:
+                self.xvfb = XServer(screen=screen, environment=self.environment)
+            except StartError as error:
+                require(False, f"Xvfb started ({error})")
+            self.environment["DISPLAY"] = self.xvfb.display
         config = os.path.join(folder, "weston.ini")
         with open(config, "w") as out:
             out.write("[input-method]\npath=\n")  # no on-screen keyboard over the window
@@ -144,22 +132,17 @@ class Weston:
 
     def settled_picture(self, name):
         """The screen once drawing has come to rest: the same picture twice in a row."""
-        last = read_png(self.picture(name))
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            time.sleep(0.3)
-            picture = read_png(self.picture(name))
-            if ImageChops.difference(picture, last).getbbox() is None:
-                return picture
-            last = picture
-        return last
+        picture, _ = poll.steady(lambda: read_png(self.picture(name)), TIMEOUT, interval=0.3,
+                                 same=same_picture)
+        return picture
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.environment, check=True)
 
     def stop(self):
-        for process in (self.process, self.xvfb):
-            stop(process, TIMEOUT)
+        stop(self.process, TIMEOUT)
+        if self.xvfb is not None:
+            stop(self.xvfb.process, TIMEOUT)
 
 
 # ---- what the program asked Weston for ----------------------------------------------------
@@ -187,50 +170,12 @@ def requests(log_path):
     return found
 
 
-def atspi():
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    return Atspi
-
-
-def find_application():
-    Atspi = atspi()
-
-    def probe():
-        desktop = Atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            if application is not None and application.get_name() in ("Quintaro", "quintaro"):
-                return application
-        return None
-    return wait_until(probe)
-
-
-def descendants(accessible):
-    for index in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(index)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def showing(accessible):
-    return accessible.get_state_set().contains(atspi().StateType.SHOWING)
-
-
-def extents(accessible):
-    """(x, y, width, height) in the window: Wayland tells no client where its window is."""
-    box = accessible.get_extents(atspi().CoordType.SCREEN)
-    return (box.x, box.y, box.width, box.height)
-
-
 def title_bar_buttons(application):
     """The push buttons of the title bar, by name."""
-    Atspi = atspi()
-    for accessible in descendants(application):
-        if accessible.get_name() == "Titelleiste":
-            return {button.get_name(): button for button in descendants(accessible)
+    for accessible in descendants(application, only_showing=False):
+        if accessible.get_name() == SPOKEN["titleBar"]:
+            return {button.get_name(): button
+                    for button in descendants(accessible, only_showing=False)
                     if button.get_role() == Atspi.Role.PUSH_BUTTON and showing(button)}
     return {}
 
@@ -240,11 +185,11 @@ def client_area(application):
     # The frame holds the title bar and, beneath it, the window.
     for index in range(application.get_child_count()):
         frame = application.get_child_at_index(index)
-        if frame is None or frame.get_name() != "Quintaro":
+        if frame is None or frame.get_name() != CAPTION:
             continue
         for inner in range(frame.get_child_count()):
             child = frame.get_child_at_index(inner)
-            if child is not None and child.get_name() != "Titelleiste" and showing(child):
+            if child is not None and child.get_name() != SPOKEN["titleBar"] and showing(child):
                 return extents(child)[2:]
     return None
 
@@ -252,12 +197,11 @@ def client_area(application):
 def task_answer(application):
     """The right answer to the task on the addition page, read from its entry field's
     description ("7 plus 12 ist gleich"), as a screen reader reads it."""
-    Atspi = atspi()
-    for accessible in descendants(application):
+    for accessible in descendants(application, only_showing=False):
         if accessible.get_role() == Atspi.Role.TEXT and \
-                accessible.get_name() == "Deine Antwort" and showing(accessible):
-            match = re.match(r"^(\d+) plus (\d+) ist gleich$", accessible.get_description())
-            return None if not match else int(match.group(1)) + int(match.group(2))
+                accessible.get_name() == SPOKEN["entry"] and showing(accessible):
+            numbers = task_numbers(PAGES[0], accessible.get_description())
+            return None if not numbers else answer(PAGES[0], numbers)
     return None
 
 
@@ -293,7 +237,7 @@ def run(backend, scale, program, pictures):
         seen = requests(log_path)
         print(f"requests at scale {scale}: {seen}")
         check(seen.get("output scale") == scale, f"Weston tells the scale {scale}")
-        check(seen.get("title") == "Quintaro", f"the window is titled {seen.get('title')!r}")
+        check(seen.get("title") == CAPTION, f"the window is titled {seen.get('title')!r}")
         geometry = seen.get("geometry", (0, 0))
         check(seen.get("min") == seen.get("max") == geometry,
               f"minimum {seen.get('min')} = maximum {seen.get('max')} = the window's size "
@@ -309,7 +253,7 @@ def run(backend, scale, program, pictures):
         area = wait_until(lambda: client_area(application))
         check(area == CLIENT, f"the client area on the accessibility bus is {area}")
         buttons = wait_until(lambda: title_bar_buttons(application))
-        check(sorted(buttons) == ["Minimieren", "Schließen"],
+        check(sorted(buttons) == sorted([SPOKEN["minimise"], SPOKEN["close"]]),
               f"the title bar offers {sorted(buttons)}, no maximise")
 
         shown = weston.settled_picture("window.png")
@@ -320,16 +264,14 @@ def run(backend, scale, program, pictures):
         if pictures and box is not None:
             shown.crop(box).save(os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
 
-        if backend == "x11" and box is not None and "Schließen" in buttons:
+        if backend == "x11" and box is not None and SPOKEN["close"] in buttons:
             use_keyboard_and_mouse(weston, process, application, buttons, box, scale,
                                    desktop, pictures)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
             check(process.poll() is None, "the program is still running")
     finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait()
+        kill(process)
         if weston is not None:
             weston.stop()
         shutil.rmtree(folder, ignore_errors=True)
@@ -357,7 +299,7 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, de
     # "zurücksetzen", "überprüfen" and the entry field.
     weston.xdotool("key", "--delay", "40", "Tab", "Tab", "Tab")
     before = read_png(weston.picture("before.png"))
-    green_before = count_colour(before, box, GREEN)
+    green_before = count_colour(before, GREEN, box)
     shown = False
     for attempt in range(3):  # the verdict stays a second; a slow picture may miss it
         answer = task_answer(application)
@@ -365,7 +307,7 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, de
         weston.xdotool("type", "--delay", "40", str(answer))
         weston.xdotool("key", "Return")
         after = read_png(weston.picture("verdict.png"))
-        green_after = count_colour(after, box, GREEN)
+        green_after = count_colour(after, GREEN, box)
         # "RICHTIG GERECHNET!" in 24 px bold, and the count of right answers, in green.
         if green_after > green_before + 400 * scale * scale:
             shown = True
@@ -385,14 +327,14 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, de
     if scale == 1:
         # Weston has no task bar to bring a minimised window back, so only one of the two
         # buttons can be tried in a run: minimise at scale 1, close at scale 2.
-        click("Minimieren")
+        click(SPOKEN["minimise"])
         time.sleep(0.5)
         left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
         check(left is None and process.poll() is None,
               f"a click on the title bar's minimise button leaves the desktop as it was before "
               f"the window opened (changes in {left}), and the program running")
         return
-    click("Schließen")
+    click(SPOKEN["close"])
     try:
         status = process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:

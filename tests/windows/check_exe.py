@@ -10,6 +10,9 @@ import struct
 import subprocess
 import sys
 
+from quintaro_harness.checks import check, summary
+from quintaro_harness.pictures import ico_pictures
+
 # DLLs that come with every Windows; anything else would have to lie beside the program.
 SYSTEM_DLLS = {"advapi32.dll", "comdlg32.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll",
                "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
@@ -20,15 +23,6 @@ SYSTEM_DLLS = {"advapi32.dll", "comdlg32.dll", "d3d11.dll", "d3d9.dll", "dwmapi.
                "ntdll.dll", "secur32.dll", "iphlpapi.dll", "winspool.drv", "comctl32.dll",
                "uiautomationcore.dll", "d2d1.dll", "opengl32.dll"}
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
-
 
 def resource(exe, kind, name):
     result = subprocess.run(["wrestool", "-x", "-R", f"--type={kind}", f"--name={name}", exe],
@@ -38,14 +32,7 @@ def resource(exe, kind, name):
 
 def icon_pictures(path):
     """The pictures of an icon file in their order: (bits a pixel, size)."""
-    with open(path, "rb") as file:
-        data = file.read()
-    count = struct.unpack_from("<H", data, 4)[0]
-    pictures = []
-    for index in range(count):
-        width, _, _, _, _, bits = struct.unpack_from("<BBBBHH", data, 6 + 16 * index)
-        pictures.append((bits, width or 256))
-    return pictures
+    return [(bits, width) for bits, width, _, _, _ in ico_pictures(path)]
 
 
 def main():
@@ -99,8 +86,7 @@ def main():
     for font in ("Lato-Regular.ttf", "Lato-Bold.ttf"):
         check(font.encode("utf-16-be") in data, f"the Qt resources hold {font}")
 
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -11,17 +11,14 @@ Usage: wine_installer_test.py SETUP_EXE VERSION
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-
-from checks import check, summary  # noqa: E402
-from winesession import WinePrefix  # noqa: E402
-from x11session import Session  # noqa: E402
+from quintaro_harness.checks import check, summary
+from quintaro_harness.window import CAPTION
+from quintaro_harness.x11 import Session
+from winesession import WinePrefix
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro"
 LICENCES = ["Hinweise.txt", "Quintaro-GPL-3.txt", "Qt-LGPL-3.txt", "Qt-Drittkomponenten.txt",
             "Lato-OFL.txt"]
-
-
 
 
 def read_text(path):
@@ -76,8 +73,8 @@ def main():
 
         # The entry of the Start menu, opened as the shell opens it, starts the program.
         process = wine.start("start", "/wait", shortcut.replace(wine.drive_c(), "C:").replace("/", "\\"))
-        window = session.find_window("Quintaro", timeout=120)
-        check(window is not None, "the Start-menu entry opens the window 'Quintaro'")
+        window = session.find_window(CAPTION, timeout=120)
+        check(window is not None, f"the Start-menu entry opens the window '{CAPTION}'")
         if window is not None:
             session.close(window)
         status = process.wait(timeout=60)

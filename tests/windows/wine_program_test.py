@@ -14,34 +14,20 @@ import shutil
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from quintaro_harness import poll
+from quintaro_harness.checks import check, summary
+from quintaro_harness.desktop import kill
+from quintaro_harness.window import CAPTION, CLIENT_AREA, GREEN, PAGES, RED
+from quintaro_harness.x11 import Session
+from winesession import WinePrefix
 
-from checks import check, summary  # noqa: E402
-from winesession import WinePrefix  # noqa: E402
-from x11session import Session  # noqa: E402
-from Xlib import X  # noqa: E402
-
-# The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the window.
-EXPECTED_SIZE = {96: (678, 365), 120: (847, 456), 144: (1016, 547)}
 SCREEN = (1280, 1024)
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
 # A verdict in bold capitals adds hundreds of pixels of its colour at any resolution.
 VERDICT_PIXELS = 200
-PAGES = ["addition", "subtraktion", "multiplikation", "division", "wurzeln", "quadratzahlen",
-         "primzahlen"]
-
-
 
 
 def wait_for(predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return predicate()
+    return poll.until(predicate, timeout)
 
 
 class Window:
@@ -52,9 +38,7 @@ class Window:
         return self.session.count_pixels(self.window, rgb)
 
     def picture(self):
-        geometry = self.window.get_geometry()
-        return self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
-                                     0xFFFFFFFF).data
+        return self.session.pixels(self.window)
 
     def next_page(self, key):
         """Presses the key on the row of tabs; true once the window shows another picture
@@ -92,12 +76,12 @@ def main():
         shutil.copy(exe, folder)
         process = wine.start(r"C:\Quintaro\Quintaro.exe")
         try:
-            found = session.find_window("Quintaro", timeout=120)
-            if not check(found is not None, "a window titled 'Quintaro' is mapped"):
+            found = session.find_window(CAPTION, timeout=120)
+            if not check(found is not None, f"a window titled '{CAPTION}' is mapped"):
                 return
             window = Window(session, found)
             geometry = found.get_geometry()
-            check((geometry.width, geometry.height) == EXPECTED_SIZE[dpi],
+            check((geometry.width, geometry.height) == CLIENT_AREA[dpi],
                   f"client area {geometry.width} x {geometry.height} at LogPixels {dpi}")
             origin = found.translate_coords(session.root, 0, 0)
             left, top = -origin.x, -origin.y
@@ -112,7 +96,7 @@ def main():
             session.focus(found)
             # Every page, to be looked at beside the Linux window; the arrow keys on the row of
             # tabs go from page to page and back to "Addition".
-            for page in PAGES[1:]:
+            for page in (page.lower() for page in PAGES[1:]):
                 if not check(window.next_page("Right"), f"Right arrow: the page {page} shows"):
                     break
                 session.screenshot(found, os.path.join(shots, f"wine-dpi{dpi}-{page}.png"))
@@ -144,9 +128,7 @@ def main():
             status = process.wait(timeout=60)
             check(status == 0, f"exit status {status} after closing")
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            kill(process)
     return summary()
 
 

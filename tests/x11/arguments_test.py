@@ -13,14 +13,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-from Xlib import X
-
-from checks import check, summary
-from x11session import Session, private_home
-
-
+from quintaro_harness import poll
+from quintaro_harness.checks import check, summary
+from quintaro_harness.desktop import kill, private_home
+from quintaro_harness.window import CAPTION
+from quintaro_harness.x11 import Session
 
 
 def argument_cases(scratch):
@@ -54,18 +52,12 @@ def argument_cases(scratch):
     ]
 
 
-def settled_pixels(window, width, height, timeout=10.0):
+def settled_pixels(session, window, width, height, timeout=10.0):
     """The pixels of the window's top `height` rows once painting has come to rest: the
     same picture three times in a row, a tenth of a second apart."""
-    deadline = time.monotonic() + timeout
-    pictures = []
-    while True:
-        pictures.append(window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data)
-        if len(pictures) >= 3 and pictures[-1] == pictures[-2] == pictures[-3]:
-            return pictures[-1]
-        if time.monotonic() > deadline:
-            return pictures[-1]
-        time.sleep(0.1)
+    pixels, _ = poll.steady(lambda: session.pixels(window, width, height), timeout,
+                            interval=0.1, repeats=3)
+    return pixels
 
 
 def observe(session, program, arguments, environment):
@@ -74,15 +66,15 @@ def observe(session, program, arguments, environment):
                                stderr=subprocess.PIPE, text=True)
     seen = {}
     try:
-        window = session.find_window("Quintaro", timeout=30)
-        if not check(window is not None, f"{arguments}: a window titled 'Quintaro' is mapped"):
+        window = session.find_window(CAPTION, timeout=30)
+        if not check(window is not None, f"{arguments}: a window titled '{CAPTION}' is mapped"):
             return None
         geometry = window.get_geometry()
         origin = session.root.translate_coords(window, 0, 0)
         hints = window.get_wm_normal_hints()
         icon = session.property(window, "_NET_WM_ICON")
         top = geometry.height * 3 // 10  # above the task heading: nothing random there
-        pixels = settled_pixels(window, geometry.width, top)
+        pixels = settled_pixels(session, window, geometry.width, top)
         seen = {
             "title": session.title(window),
             "class": tuple(window.get_wm_class() or ()),
@@ -96,9 +88,7 @@ def observe(session, program, arguments, environment):
         session.close(window)
         seen["status"] = process.wait(timeout=30)
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill(process)
         seen["stderr"] = process.stderr.read()
     return seen
 

@@ -15,16 +15,10 @@ import sys
 import tempfile
 import uuid
 
-from checks import check, summary
-from x11session import Session, private_home
-
-# The client area at each resolution: 847 x 456 at 120 pixels per inch, scaled by the
-# window itself.
-EXPECTED_SIZE = {96: (678, 365), 120: (847, 456), 144: (1016, 547)}
-
-RED = (255, 0, 0)
-
-
+from quintaro_harness.checks import check, summary
+from quintaro_harness.desktop import SessionBus, command_line, kill, private_home
+from quintaro_harness.window import CAPTION, CLIENT_AREA, RED
+from quintaro_harness.x11 import Session
 
 
 def files_below(folder):
@@ -48,45 +42,6 @@ def tagged_processes(tag):
     return found
 
 
-def command_line(pid):
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-            return cmdline.read().replace(b"\0", b" ").decode().strip()
-    except OSError:
-        return "?"
-
-
-class SessionBus:
-    """A private session bus, as a desktop session has one, listening on `address`."""
-
-    def __init__(self, address):
-        self.daemon = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1", f"--address={address}"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.daemon.stdout.readline().strip()
-
-    def stop(self):
-        self.daemon.terminate()
-        self.daemon.wait()
-
-    def client_pids(self):
-        """The process ids of the bus's connections (a connection gone meanwhile, such as the
-        one that asked for the names, has none)."""
-        names = self._call("ListNames")
-        pids = []
-        for name in (line.split('"')[1] for line in names if line.startswith('string ":')):
-            reply = self._call("GetConnectionUnixProcessID", f"string:{name}")
-            pids += [int(line.split()[1]) for line in reply if line.startswith("uint32 ")]
-        return pids
-
-    def _call(self, method, *arguments):
-        reply = subprocess.run(
-            ["dbus-send", f"--bus={self.address}", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", f"org.freedesktop.DBus.{method}", *arguments],
-            capture_output=True, text=True)
-        return [line.strip() for line in reply.stdout.splitlines()]
-
-
 def without_session_bus(environment):
     for name in ("DBUS_SESSION_BUS_ADDRESS", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"):
         environment.pop(name, None)
@@ -107,23 +62,24 @@ def run_once(program, dpi, arguments, answer_before_close, announce=NO_BUS):
         environment = without_session_bus(private_home(home))
         bus = None
         if announce == BUS_BY_VARIABLE:
-            bus = SessionBus(f"unix:dir={bus_folder}")
+            bus = SessionBus(f"unix:dir={bus_folder}", stderr=subprocess.DEVNULL)
             environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address
         elif announce == BUS_IN_RUNTIME_FOLDER:
-            bus = SessionBus(f"unix:path={environment['XDG_RUNTIME_DIR']}/bus")
+            bus = SessionBus(f"unix:path={environment['XDG_RUNTIME_DIR']}/bus",
+                             stderr=subprocess.DEVNULL)
         name, value = tag.split("=")
         environment[name] = value
         process = subprocess.Popen([program, *arguments], env=environment)
         try:
-            window = session.find_window("Quintaro", timeout=30)
-            check(window is not None, f"{label}: a window titled 'Quintaro' is mapped")
+            window = session.find_window(CAPTION, timeout=30)
+            check(window is not None, f"{label}: a window titled '{CAPTION}' is mapped")
             if window is None:
                 return
             if bus:
                 check(process.pid in bus.client_pids(),
                       f"{label}: the program is connected to the session bus")
             geometry = window.get_geometry()
-            check((geometry.width, geometry.height) == EXPECTED_SIZE[dpi],
+            check((geometry.width, geometry.height) == CLIENT_AREA[dpi],
                   f"{label}: client area {geometry.width} x {geometry.height} at {dpi} dpi")
 
             hints = window.get_wm_normal_hints()
@@ -160,12 +116,10 @@ def run_once(program, dpi, arguments, answer_before_close, announce=NO_BUS):
             status = process.wait(timeout=30)
             check(status == 0, f"{label}: exit status {status} after closing")
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            kill(process)
             survivors = tagged_processes(tag.encode())
             check(survivors == [], f"{label}: no process it started outlives it "
-                  f"({[command_line(pid) for pid in survivors]})")
+                  f"({[command_line(pid) or '?' for pid in survivors]})")
             for pid in survivors:
                 os.kill(pid, signal.SIGKILL)
             if bus:

@@ -11,7 +11,7 @@ the accessibility bus.
 Usage: xsettings_test.py PROGRAM [PICTURES]
   PICTURES  optional folder for a picture of the window after each change
 Needs DISPLAY (an X server without an XSETTINGS manager) and a private D-Bus session;
-run-xsettings-test.sh provides both."""
+python3 -m quintaro_harness.desktop --dpi 120 --session-bus provides both."""
 
 import os
 import signal
@@ -25,20 +25,16 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-sys.dont_write_bytecode = True
-from atspi_bus import TIMEOUT, find_application, showing, wait_for  # noqa: E402
-from checks import check, summary  # noqa: E402
-from x11session import Session, private_home  # noqa: E402
+from quintaro_harness import poll  # noqa: E402
+from quintaro_harness.atspi import TIMEOUT, extents, find_application, read_fresh, showing, \
+    wait_for  # noqa: E402
+from quintaro_harness.checks import check, summary  # noqa: E402
+from quintaro_harness.desktop import kill, private_home, stop  # noqa: E402
+from quintaro_harness.window import CAPTION, CLIENT_AREA, scaled  # noqa: E402
+from quintaro_harness.x11 import Session  # noqa: E402
 
 # (resolution announced, resolution the layout then has)
 STEPS = [(144, 144), (96, 96), (72, 96), (120, 120)]
-
-
-def scaled(value, target, current):
-    """value x target / current, rounded to the nearest integer, halves away from zero."""
-    numerator = 2 * value * target
-    magnitude = (abs(numerator) + current) // (2 * current)
-    return -magnitude if numerator < 0 else magnitude
 
 
 class XSettings:
@@ -59,22 +55,10 @@ class XSettings:
 
     def wait_for_owner(self, session):
         selection = session.atom("_XSETTINGS_S0")
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if session.display.get_selection_owner(selection) != 0:
-                return True
-            time.sleep(0.05)
-        return False
+        return poll.until(lambda: session.display.get_selection_owner(selection) != 0, TIMEOUT)
 
     def stop(self):
-        if self.process is not None:
-            self.process.terminate()
-            self.process.wait()
-
-
-def rect(accessible):
-    extents = accessible.get_extents(Atspi.CoordType.SCREEN)
-    return (extents.x, extents.y, extents.width, extents.height)
+        stop(self.process)
 
 
 def controls(application):
@@ -87,15 +71,15 @@ def controls(application):
             child = accessible.get_child_at_index(index)
             if child is None or not showing(child):
                 continue
-            here = rect(child)
+            here = extents(child)
             relative = (here[0] - parent_rect[0], here[1] - parent_rect[1], here[2], here[3])
             found[path + (index,)] = (child.get_role(), child.get_name(), relative)
             walk(child, path + (index,), here)
 
     for index in range(application.get_child_count()):
         window = application.get_child_at_index(index)
-        if window is not None and window.get_name() == "Quintaro" and showing(window):
-            walk(window, (), rect(window))
+        if window is not None and window.get_name() == CAPTION and showing(window):
+            walk(window, (), extents(window))
     return found
 
 
@@ -166,31 +150,26 @@ def main():
         try:
             session(x11, settings, process, pictures)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            kill(process)
             settings.stop()
     return summary()
 
 
 def session(x11, settings, process, pictures):
-    window = x11.find_window("Quintaro", timeout=TIMEOUT)
+    window = x11.find_window(CAPTION, timeout=TIMEOUT)
     if not check(window is not None, "the window is mapped"):
         return
     application = find_application()
     if not check(application is not None, "the program is on the accessibility bus"):
         return
-    try:
-        application.set_cache_mask(Atspi.Cache.NONE)  # read every value fresh
-    except (AttributeError, GLib.Error):
-        pass
+    read_fresh(application)
 
     def client_size():
         geometry = window.get_geometry()
         return (geometry.width, geometry.height)
 
     size = client_size()
-    check(size == (847, 456), f"opens at 120 dpi with a client area of {size}")
+    check(size == CLIENT_AREA[120], f"opens at 120 dpi with a client area of {size}")
     before = wait_for(lambda: controls(application))
     check(before is not None and len(before) > 20,
           f"the controls on show are on the bus ({0 if before is None else len(before)})")

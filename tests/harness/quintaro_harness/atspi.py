@@ -1,15 +1,21 @@
 """What the tests that go through the accessibility bus (AT-SPI) share: delivering the bus's
 events, waiting for something to appear there, finding the program and walking what it
-offers. Each test starts its own bus and program; this module only reads."""
+offers. Each test starts its own bus and program; this module only reads.
 
-import time
+    wait_for(probe)                   polls while delivering the bus's events
+    find_application()                the program on the bus
+    children(), descendants(), find() walking what it offers
+    showing(), focused(), extents()   what one object says of itself"""
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-TIMEOUT = 30.0  # seconds; generous for a loaded machine
+from quintaro_harness import poll  # noqa: E402
+from quintaro_harness.window import APPLICATION_NAMES  # noqa: E402
+
+TIMEOUT = poll.TIMEOUT
 
 
 def pump():
@@ -21,21 +27,16 @@ def pump():
 
 def wait_for(probe, timeout=TIMEOUT):
     """The first true value `probe` returns within `timeout` seconds, or None."""
-    deadline = time.monotonic() + timeout
-    while True:
+    def delivered():
         pump()
         try:
-            value = probe()
+            return probe()
         except GLib.Error:  # an object went away while we looked at it
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
             return None
-        time.sleep(0.05)
+    return poll.until(delivered, timeout) or None
 
 
-def find_application(names=("Quintaro", "quintaro"), timeout=TIMEOUT):
+def find_application(names=APPLICATION_NAMES, timeout=TIMEOUT):
     """The program on the bus under one of `names`, once it is there; None after `timeout`."""
     def probe():
         desktop = Atspi.get_desktop(0)
@@ -47,12 +48,26 @@ def find_application(names=("Quintaro", "quintaro"), timeout=TIMEOUT):
     return wait_for(probe, timeout)
 
 
+def read_fresh(application):
+    """Makes the bus read every value of the program anew instead of from its cache."""
+    try:
+        application.set_cache_mask(Atspi.Cache.NONE)
+    except (AttributeError, GLib.Error):
+        pass
+
+
 def showing(accessible):
     return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
 def focused(accessible):
     return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def extents(accessible):
+    """(x, y, width, height) on the screen; under Wayland, in the window."""
+    box = accessible.get_extents(Atspi.CoordType.SCREEN)
+    return (box.x, box.y, box.width, box.height)
 
 
 def children(accessible):
@@ -69,3 +84,13 @@ def descendants(accessible, only_showing=True):
             continue
         yield child
         yield from descendants(child, only_showing)
+
+
+def find(root, role, name=None, only_showing=True):
+    """The first (showing) descendant of `root` with `role` and the name, or None."""
+    for accessible in descendants(root, only_showing):
+        if accessible.get_role() != role:
+            continue
+        if name is None or accessible.get_name() == name:
+            return accessible
+    return None
