@@ -36,6 +36,7 @@ trap restore EXIT
 # The repositories of the machine's apt sources that are Debian's archive by their own word
 # (the Origin of their Release file), each address without its closing slash, separated by spaces.
 debian_repositories() {
+    # shellcheck disable=SC2016 # apt's own placeholders, not the shell's
     apt-get indextargets --format '$(ORIGIN) $(TARGET_OF) $(REPO_URI)' |
         awk '$1 == "Debian" && $2 == "deb" { sub("/$", "", $3); print $3 }' | sort -u | tr '\n' ' '
 }
@@ -51,8 +52,9 @@ fi
 
 # deb-src twins of the enabled deb822 entries of those repositories, with their own suites,
 # components and keys.
+# shellcheck disable=SC2094 # the loop skips the file it writes
 for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && [ "$file" != "$sources" ] || continue
+    if [ ! -f "$file" ] || [ "$file" = "$sources" ]; then continue; fi
     awk -v repositories="$repositories" '
         BEGIN {
             count = split(repositories, known, " ")
@@ -72,8 +74,9 @@ for file in /etc/apt/sources.list.d/*.sources; do
         END { flush() }' "$file"
 done >"$sources"
 # The same for one-line entries ("deb [options] address suite components").
+# shellcheck disable=SC2094 # the loop skips the file it writes
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && [ "$file" != "$list" ] || continue
+    if [ ! -f "$file" ] || [ "$file" = "$list" ]; then continue; fi
     awk -v repositories="$repositories" '
         BEGIN {
             count = split(repositories, known, " ")
