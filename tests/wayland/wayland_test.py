@@ -439,11 +439,13 @@ def open_window_menu(weston, heard, reference, box, scale, what, how, corner, wh
     if keyboard_in_menu:
         check(focused == MENU[0], f"the keyboard is on its first entry ({focused!r})")
     # Opened from the icon, the menu lies below the bar, where the pressed icon shows.
-    top = box[1] + BAR * scale if where[1] >= box[1] + BAR * scale else 40 * scale
-    picture, menu = menu_on_screen(weston, reference, top)
-    check(menu is not None and abs(menu[0] - where[0]) <= 2 * scale and
-          abs(menu[1] - where[1]) <= 2 * scale and menu[3] - menu[1] >= 2 * 20 * scale,
-          f"it is drawn with its top left at {where}, two entries high: box {menu}")
+    below_bar = where is None or where[1] >= box[1] + BAR * scale
+    picture, menu = menu_on_screen(weston, reference,
+                                   box[1] + BAR * scale if below_bar else 40 * scale)
+    check(menu is not None and menu[3] - menu[1] >= 2 * 20 * scale and
+          (where is None or abs(menu[0] - where[0]) <= 2 * scale and
+           abs(menu[1] - where[1]) <= 2 * scale),
+          f"it is drawn two entries high, with its top left at {where or 'the icon'}: box {menu}")
     weston.xdotool("key", "Escape")
     gone = wait_until(lambda: heard.window_menu() is None)
     after = weston.settled_picture("menu-closed.png")
@@ -454,15 +456,19 @@ def open_window_menu(weston, heard, reference, box, scale, what, how, corner, wh
 
 
 def window_menu_opens(weston, heard, buttons, box, scale, reference, corner, pictures):
-    x, y, width, height = extents(buttons["Fenstermenü"])
-    below_icon = (box[0] + x * scale, box[1] + (y + height) * scale)
-    icon = (str(box[0] + (x + width // 2) * scale), str(box[1] + (y + height // 2) * scale))
-    picture, menu = open_window_menu(weston, heard, reference, box, scale, "a click on the icon",
-                                     ["mousemove", *icon, "click", "1"], corner, below_icon,
-                                     keyboard_in_menu=False)
-    if pictures and menu is not None:
-        whole = (box[0], box[1], max(box[2], menu[2]), max(box[3], menu[3]))
-        picture.crop(whole).save(os.path.join(pictures, f"wayland-x11-scale{scale}-menu.png"))
+    below_icon = None  # where the menu opens from the icon, if the icon is a button
+    if "Fenstermenü" in buttons:
+        x, y, width, height = extents(buttons["Fenstermenü"])
+        below_icon = (box[0] + x * scale, box[1] + (y + height) * scale)
+        icon = (str(box[0] + (x + width // 2) * scale), str(box[1] + (y + height // 2) * scale))
+        picture, menu = open_window_menu(weston, heard, reference, box, scale,
+                                         "a click on the icon",
+                                         ["mousemove", *icon, "click", "1"], corner, below_icon,
+                                         keyboard_in_menu=False)
+        if pictures and menu is not None:
+            whole = (box[0], box[1], max(box[2], menu[2]), max(box[3], menu[3]))
+            picture.crop(whole).save(os.path.join(pictures,
+                                                  f"wayland-x11-scale{scale}-menu.png"))
     pointer = (box[0] + 200 * scale, box[1] + 12 * scale)
     open_window_menu(weston, heard, reference, box, scale, "a right click on the title bar",
                      ["mousemove", str(pointer[0]), str(pointer[1]), "click", "3"], corner,
