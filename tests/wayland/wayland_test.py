@@ -149,14 +149,23 @@ class Weston:
         shutil.move(taken[0], path)
         return path
 
-    def desktop_picture(self, name):
+    def desktop_picture(self, name, pointer=None):
         """The empty desktop, once the shell has drawn its background: on a busy machine its
-        first pictures are still black."""
+        first pictures are still black. With `pointer` (x, y), also once Weston shows the
+        pointer there, in the bottom right corner: a move made while Weston is still starting
+        may not reach it, and its pointer would wait on the panel's terminal launcher, where
+        the next click would go."""
         def drawn():
+            if pointer is not None:
+                self.xdotool("mousemove", str(pointer[0]), str(pointer[1]))
             picture = read_png(self.picture(name))
             corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
-            return corner == tuple(BACKGROUND)
-        require(wait_until(drawn), "the shell has drawn the desktop's background")
+            width, height = picture.size
+            shown = {colour for _, colour in picture.crop(
+                (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
+            return corner == tuple(BACKGROUND) and (pointer is None or shown != {tuple(BACKGROUND)})
+        require(wait_until(drawn), "the shell has drawn the desktop's background" +
+                ("" if pointer is None else ", and the pointer in the corner"))
         return self.settled_picture(name)
 
     def settled_picture(self, name):
@@ -353,10 +362,9 @@ def run(backend, scale, program, pictures):
     process = None
     try:
         weston = Weston(backend, scale, folder)
-        if backend == "x11":
-            # The pointer out of the way, where the window will not be.
-            weston.xdotool("mousemove", str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
-        desktop = weston.desktop_picture("desktop.png")
+        # The pointer out of the way, where the window will not be.
+        corner = (OUTPUT[0] * scale - 2, OUTPUT[1] * scale - 2) if backend == "x11" else None
+        desktop = weston.desktop_picture("desktop.png", corner)
 
         heard = Heard()  # before the program starts, which asks what a reader listens to
         process, log_path = start(weston, backend, program, folder, "first")
