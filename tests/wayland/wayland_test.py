@@ -8,10 +8,16 @@ native Wayland client, at the compositor's scale:
   2 it draws a buffer of twice its size with buffer scale 2, so it is drawn at the screen's
   full resolution instead of being stretched;
 - on Weston's screen the window takes exactly that many pixels;
-- its title bar offers minimise and close, and no maximise (read on the accessibility bus);
+- its title bar offers the window menu (the icon), minimise and close, and no maximise (read
+  on the accessibility bus);
 - (where Weston has a keyboard) a right answer typed with Enter shows the green verdict,
   a double click on the title bar changes nothing, its minimise button hides the window
-  (at scale 1) and its close button ends the program with status 0 (at scale 2).
+  (at scale 1) and its close button ends the program with status 0 (at scale 2);
+- (there too) a click on the icon, a right click on the title bar and Alt+Space open the
+  window menu, "Minimieren" and "Schließen", where a reader finds it on the accessibility bus
+  and the keyboard is in it; Escape closes it; then, in a second run of the program, its
+  "Minimieren" chosen by mouse asks Weston to minimise and hides the window (at scale 1), and
+  its "Schließen" chosen by keyboard alone ends the program with status 0 (at scale 2).
 
 Weston's headless backend has no keyboard or mouse; its X11 backend, inside a private Xvfb,
 has both. Usage: wayland_test.py headless|x11 SCALE PROGRAM [PICTURES]
@@ -32,11 +38,11 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 from PIL import ImageChops  # noqa: E402
 
 from quintaro_harness import poll  # noqa: E402
-from quintaro_harness.atspi import descendants, extents, find_application, showing  # noqa: E402
+from quintaro_harness.atspi import descendants, extents, find_application, pump, showing  # noqa: E402
 from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
 from quintaro_harness.desktop import StartError, XServer, kill, private_home, stop  # noqa: E402
 from quintaro_harness.pictures import count_colour, read as read_png  # noqa: E402
@@ -47,6 +53,13 @@ TIMEOUT = poll.TIMEOUT
 CLIENT = CLIENT_AREA[96]  # the layout at the 96 dpi that Qt reports on Wayland
 OUTPUT = (1000, 720)  # Weston's output in logical pixels
 BACKGROUND = bytes((0x33, 0x66, 0x99))  # the desktop behind the window
+BAR = 32  # the height of the program's own title bar
+# Alt+Space as a person types it: xdotool's own chord lets go within a millisecond, and Weston
+# refuses a menu asked for after the keys that opened it were let go.
+ALT_SPACE = ["keydown", "alt", "keydown", "space", "sleep", "0.15", "keyup", "space", "keyup",
+             "alt"]
+POINTER = 48  # pixels each way of the corner where the pointer waits
+MENU = [SPOKEN["minimise"], SPOKEN["close"]]  # the window menu's entries, in their order
 
 
 def wait_until(probe):
@@ -61,9 +74,13 @@ def same_picture(one, other):
 
 def changed_box(before, after, top):
     """The smallest box (left, top, right, bottom) around the pixels that differ, below row
-    `top`, or None."""
+    `top`, or None. The bottom right corner, where the tests park the pointer, does not count:
+    the compositor may change the pointer's look there."""
     width, height = before.size
     region = (0, top, width, height)
+    pointer = (width - POINTER, height - POINTER)
+    after = after.copy()
+    after.paste(before.crop((*pointer, width, height)), pointer)
     box = ImageChops.difference(before.crop(region), after.crop(region)).getbbox()
     return None if box is None else (box[0], box[1] + top, box[2], box[3] + top)
 
@@ -120,14 +137,23 @@ class Weston:
         shutil.move(taken[0], path)
         return path
 
-    def desktop_picture(self, name):
+    def desktop_picture(self, name, pointer=None):
         """The empty desktop, once the shell has drawn its background: on a busy machine its
-        first pictures are still black."""
+        first pictures are still black. With `pointer` (x, y), also once Weston shows the
+        pointer there, in the bottom right corner: a move made while Weston is still starting
+        may not reach it, and its pointer would wait on the panel's terminal launcher, where
+        the next click would go."""
         def drawn():
+            if pointer is not None:
+                self.xdotool("mousemove", str(pointer[0]), str(pointer[1]))
             picture = read_png(self.picture(name))
             corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
-            return corner == tuple(BACKGROUND)
-        require(wait_until(drawn), "the shell has drawn the desktop's background")
+            width, height = picture.size
+            shown = {colour for _, colour in picture.crop(
+                (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
+            return corner == tuple(BACKGROUND) and (pointer is None or shown != {tuple(BACKGROUND)})
+        require(wait_until(drawn), "the shell has drawn the desktop's background" +
+                ("" if pointer is None else ", and the pointer in the corner"))
         return self.settled_picture(name)
 
     def settled_picture(self, name):
@@ -180,6 +206,46 @@ def title_bar_buttons(application):
     return {}
 
 
+class Heard:
+    """The objects that the program tells a screen reader have come into view or taken the
+    focus, newest last. A menu is a window of its own, outside the tree of the program's
+    windows: a reader learns of it from these events."""
+
+    def __init__(self):
+        self.sources = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        for event in ("object:state-changed:showing", "object:state-changed:focused"):
+            self.listener.register(event)
+
+    def _on_event(self, event):
+        if event.detail1 == 1:
+            self.sources.append(event.source)
+
+    def window_menu(self):
+        """The window menu while it shows: its entries, by name in their order, and the name
+        of the one the keyboard is on (None while it is on none); None while none shows."""
+        pump()
+        try:
+            for source in reversed(self.sources):
+                menu = source.get_parent() if source.get_role() == Atspi.Role.MENU_ITEM \
+                    else source
+                if menu is not None and \
+                        menu.get_role() in (Atspi.Role.MENU, Atspi.Role.POPUP_MENU):
+                    break
+            else:
+                return None
+            if not showing(menu):
+                return None
+            entries = [menu.get_child_at_index(i) for i in range(menu.get_child_count())]
+            entries = [entry for entry in entries
+                       if entry is not None and entry.get_role() == Atspi.Role.MENU_ITEM]
+            focused = [entry.get_name() for entry in entries
+                       if entry.get_state_set().contains(Atspi.StateType.FOCUSED)]
+            return [entry.get_name() for entry in entries], (focused or [None])[0]
+        except GLib.Error:  # gone while we looked at it
+            return None
+
+
 def client_area(application):
     """The size of the window's own client area, the layout's window, on the bus."""
     # The frame holds the title bar and, beneath it, the window.
@@ -205,6 +271,28 @@ def task_answer(application):
     return None
 
 
+def start(weston, backend, program, folder, name):
+    """Starts the program on Weston and waits until it has drawn its window; gives the process
+    and the file its WAYLAND_DEBUG log goes to."""
+    home = os.path.join(folder, "home")
+    environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
+                       XDG_RUNTIME_DIR=weston.runtime,
+                       WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    environment.pop("QT_QPA_PLATFORM", None)
+    environment.pop("DISPLAY", None)
+    if backend == "x11":
+        # Both offered, as on a desktop that runs Xwayland: the program must take Wayland.
+        environment["DISPLAY"] = weston.environment["DISPLAY"]
+    log_path = os.path.join(folder, f"wayland-debug-{name}.log")
+    process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
+                               stderr=open(log_path, "w"))
+    offered = "Wayland and X11" if backend == "x11" else "Wayland only"
+    require(wait_until(lambda: "attach" in requests(log_path)),
+            f"{offered} offered: the program draws its window as a Wayland client")
+    return process, log_path
+
+
 # ---- the test -----------------------------------------------------------------------------
 
 def run(backend, scale, program, pictures):
@@ -213,27 +301,12 @@ def run(backend, scale, program, pictures):
     process = None
     try:
         weston = Weston(backend, scale, folder)
-        if backend == "x11":
-            # The pointer out of the way, where the window will not be.
-            weston.xdotool("mousemove", str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
-        desktop = weston.desktop_picture("desktop.png")
+        # The pointer out of the way, where the window will not be.
+        corner = (OUTPUT[0] * scale - 2, OUTPUT[1] * scale - 2) if backend == "x11" else None
+        desktop = weston.desktop_picture("desktop.png", corner)
 
-        home = os.path.join(folder, "home")
-        environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
-                           XDG_RUNTIME_DIR=weston.runtime,
-                           WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-        environment.pop("QT_QPA_PLATFORM", None)
-        environment.pop("DISPLAY", None)
-        if backend == "x11":
-            # Both offered, as on a desktop that runs Xwayland: the program must take Wayland.
-            environment["DISPLAY"] = weston.environment["DISPLAY"]
-        log_path = os.path.join(folder, "wayland-debug.log")
-        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
-                                   stderr=open(log_path, "w"))
-        offered = "Wayland and X11" if backend == "x11" else "Wayland only"
-        require(wait_until(lambda: "attach" in requests(log_path)),
-                f"{offered} offered: the program draws its window as a Wayland client")
+        heard = Heard()  # before the program starts, which asks what a reader listens to
+        process, log_path = start(weston, backend, program, folder, "first")
         seen = requests(log_path)
         print(f"requests at scale {scale}: {seen}")
         check(seen.get("output scale") == scale, f"Weston tells the scale {scale}")
@@ -253,20 +326,21 @@ def run(backend, scale, program, pictures):
         area = wait_until(lambda: client_area(application))
         check(area == CLIENT, f"the client area on the accessibility bus is {area}")
         buttons = wait_until(lambda: title_bar_buttons(application))
-        check(sorted(buttons) == sorted([SPOKEN["minimise"], SPOKEN["close"]]),
+        check(sorted(buttons) == sorted([SPOKEN["windowMenu"], SPOKEN["minimise"], SPOKEN["close"]]),
               f"the title bar offers {sorted(buttons)}, no maximise")
 
-        shown = weston.settled_picture("window.png")
-        box = changed_box(desktop, shown, top=40 * scale)
-        size = None if box is None else (box[2] - box[0], box[3] - box[1])
-        check(size == (geometry[0] * scale, geometry[1] * scale),
-              f"on Weston's screen the window takes {size} pixels, at box {box}")
+        shown, box = window_on_screen(weston, desktop, geometry, scale)
         if pictures and box is not None:
             shown.crop(box).save(os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
 
         if backend == "x11" and box is not None and SPOKEN["close"] in buttons:
-            use_keyboard_and_mouse(weston, process, application, buttons, box, scale,
+            use_keyboard_and_mouse(weston, process, application, heard, buttons, box, scale,
                                    desktop, pictures)
+            if process.poll() is None:
+                process.kill()  # minimised: Weston has no task bar to bring it back
+                process.wait()
+            process, log_path = start(weston, backend, program, folder, "second")
+            choose_from_window_menu(weston, process, log_path, geometry, scale, desktop)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
             check(process.poll() is None, "the program is still running")
@@ -277,7 +351,116 @@ def run(backend, scale, program, pictures):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, desktop,
+def window_on_screen(weston, desktop, geometry, scale):
+    """The screen once the window shows on it, and the box the window takes there."""
+    shown = weston.settled_picture("window.png")
+    box = changed_box(desktop, shown, top=40 * scale)
+    size = None if box is None else (box[2] - box[0], box[3] - box[1])
+    check(size == (geometry[0] * scale, geometry[1] * scale),
+          f"on Weston's screen the window takes {size} pixels, at box {box}")
+    return shown, box
+
+
+def menu_on_screen(weston, reference, top):
+    """The screen once the window menu has opened, and the box the menu takes there below
+    row `top`; (None, None) if it does not open."""
+    def drawn():
+        picture = weston.settled_picture("menu.png")
+        menu = changed_box(reference, picture, top=top)
+        return None if menu is None else (picture, menu)
+    return wait_until(drawn) or (None, None)
+
+
+def open_window_menu(weston, heard, reference, box, scale, what, how, corner, where,
+                     keyboard_in_menu):
+    """Opens the window menu by `how` (xdotool's arguments), then checks that a reader finds
+    it with its entries, that it shows at `where` on the screen, and that Escape closes it
+    and leaves the screen as it was. Gives the picture with the menu and the menu's box."""
+    weston.xdotool(*how)
+    weston.xdotool("mousemove", *corner)
+    found = wait_until(heard.window_menu)
+    entries, focused = found or (None, None)
+    check(entries == MENU, f"{what}: a window menu shows with the entries {entries}")
+    if keyboard_in_menu:
+        check(focused == MENU[0], f"the keyboard is on its first entry ({focused!r})")
+    # Opened from the icon, the menu lies below the bar, where the pressed icon shows.
+    below_bar = where is None or where[1] >= box[1] + BAR * scale
+    picture, menu = menu_on_screen(weston, reference,
+                                   box[1] + BAR * scale if below_bar else 40 * scale)
+    check(menu is not None and menu[3] - menu[1] >= 2 * 20 * scale and
+          (where is None or abs(menu[0] - where[0]) <= 2 * scale and
+           abs(menu[1] - where[1]) <= 2 * scale),
+          f"it is drawn two entries high, with its top left at {where or 'the icon'}: box {menu}")
+    weston.xdotool("key", "Escape")
+    gone = wait_until(lambda: heard.window_menu() is None)
+    after = weston.settled_picture("menu-closed.png")
+    left = changed_box(reference, after, top=40 * scale)
+    check(gone and left is None, f"Escape closes it and leaves the screen as it was before "
+                                 f"(changes in {left})")
+    return picture, menu
+
+
+def window_menu_opens(weston, heard, buttons, box, scale, reference, corner, pictures):
+    below_icon = None  # where the menu opens from the icon, if the icon is a button
+    if SPOKEN["windowMenu"] in buttons:
+        x, y, width, height = extents(buttons[SPOKEN["windowMenu"]])
+        below_icon = (box[0] + x * scale, box[1] + (y + height) * scale)
+        icon = (str(box[0] + (x + width // 2) * scale), str(box[1] + (y + height // 2) * scale))
+        picture, menu = open_window_menu(weston, heard, reference, box, scale,
+                                         "a click on the icon",
+                                         ["mousemove", *icon, "click", "1"], corner, below_icon,
+                                         keyboard_in_menu=False)
+        if pictures and menu is not None:
+            whole = (box[0], box[1], max(box[2], menu[2]), max(box[3], menu[3]))
+            picture.crop(whole).save(os.path.join(pictures,
+                                                  f"wayland-x11-scale{scale}-menu.png"))
+    pointer = (box[0] + 200 * scale, box[1] + 12 * scale)
+    open_window_menu(weston, heard, reference, box, scale, "a right click on the title bar",
+                     ["mousemove", str(pointer[0]), str(pointer[1]), "click", "3"], corner,
+                     pointer, keyboard_in_menu=False)
+    open_window_menu(weston, heard, reference, box, scale, "Alt+Space", ALT_SPACE, corner,
+                     below_icon, keyboard_in_menu=True)
+
+
+def choose_from_window_menu(weston, process, log_path, geometry, scale, desktop):
+    """In a second run of the program: "Minimieren" from the menu at the pointer (scale 1),
+    "Schließen" from the menu by keyboard alone (scale 2)."""
+    corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
+    reference, box = window_on_screen(weston, desktop, geometry, scale)
+    if box is None:
+        return
+    if scale == 1:
+        weston.xdotool("mousemove", str(box[0] + 200), str(box[1] + 12), "click", "3")
+        weston.xdotool("mousemove", *corner)
+        _, menu = menu_on_screen(weston, reference, 40 * scale)
+        if not check(menu is not None, "a right click on the title bar opens the window menu"):
+            return
+        # The first of two entries of the same height.
+        weston.xdotool("mousemove", str(menu[0] + 20), str(menu[1] + (menu[3] - menu[1]) // 4),
+                       "click", "1")
+        weston.xdotool("mousemove", *corner)
+        time.sleep(0.5)
+        asked = wait_until(lambda: re.search(r"-> xdg_toplevel@\d+\.set_minimized\(\)",
+                                             open(log_path, errors="replace").read()))
+        left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
+        check(asked and left is None and process.poll() is None,
+              f"its \"Minimieren\" asks Weston to minimise the window ({bool(asked)}), which "
+              f"leaves the desktop as it was before the window opened (changes in {left}), and "
+              f"the program running")
+        return
+    weston.xdotool(*ALT_SPACE)
+    _, menu = menu_on_screen(weston, reference, box[1] + BAR * scale)
+    check(menu is not None, f"Alt+Space opens the window menu, at box {menu}")
+    weston.xdotool("key", "--delay", "100", "Down", "Return")
+    try:
+        status = process.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, f"Alt+Space, Down, Enter: \"Schließen\" in the window menu, exit status "
+                       f"{status}")
+
+
+def use_keyboard_and_mouse(weston, process, application, heard, buttons, box, scale, desktop,
                            pictures):
     # A double click on the title bar maximises other windows; this one keeps its size. (Done
     # before a field has the focus, whose blinking cursor would change the picture.)
@@ -294,6 +477,7 @@ def use_keyboard_and_mouse(weston, process, application, buttons, box, scale, de
           (moved is None or moved[0] >= box[0] and moved[2] <= box[2] and
            moved[1] >= box[1] and moved[3] <= box[1] + 40 * scale),
           f"a double click on the title bar leaves the window as it was (changes in {moved})")
+    window_menu_opens(weston, heard, buttons, box, scale, after, corner, pictures)
 
     # Weston gives the new window the keyboard. From the row of tabs, Tab goes to
     # "zurücksetzen", "überprüfen" and the entry field.
