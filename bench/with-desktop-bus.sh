@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on the buses a desktop gives its programs, all private to this run: a D-Bus
 # session of its own (every desktop has a session bus), XDG_RUNTIME_DIR in a temporary folder.
-# Run it inside the X server the programs use (with-xvfb.sh), since the accessibility bus
+# Run it inside the X server the programs use (the harness desktop), since the accessibility bus
 # announces itself on that server's root window.
 #
 #   bench/with-desktop-bus.sh [--screen-reader | --no-bus] COMMAND [ARGS...]
