@@ -261,7 +261,7 @@ void TForm1::CheckAnswerOn(ExerciseKind kind) {
     const std::string text = page.entry->text().toStdString();
     const CheckResult result = trainer_->CheckAnswer(kind, text, SelectedLevel(page));
     ShowVerdict(page, result);
-    page.entry->clear();
+    page.entry->Empty();
     FocusIfPossible(page.entry);
     timer_->SetEnabled(true);
 }
@@ -289,7 +289,7 @@ void TForm1::ResetScoreOn(ExerciseKind kind) {
     page.result->SetCaption(QString());
     page.result->setVisible(false);
     if (page.entry != nullptr) {
-        page.entry->clear();
+        page.entry->Empty();
         FocusIfPossible(page.entry);
     }
     Announce(this, ResetAnnouncement(kind, TallyOf(page), SpokenTask(page)));
@@ -321,7 +321,7 @@ void TForm1::ShowTask(const Page& page, const ShownTask& task) {
         control->setAccessibleDescription(sentence);
     }
     if (page.entry != nullptr) {
-        page.entry->clear();
+        page.entry->Empty();
     }
 }
 
