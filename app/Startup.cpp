@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -50,4 +54,13 @@ void PresentApplication() {
         icon.addPixmap(ReadPng(pictures.next()));
     }
     QApplication::setWindowIcon(icon);
+}
+
+void TranslateQt() {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    const QString name = QStringLiteral("qtbase_de");
+    if (translator->load(name, QStringLiteral(":/translations")) ||
+        translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.release()); // the application owns it
+    }
 }

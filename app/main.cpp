@@ -18,6 +18,7 @@ int main(int /*argc*/, char* argv[]) {
     OwnNameOnly arguments(argv);
     QApplication application(arguments.count(), arguments.values());
     PresentApplication();
+    TranslateQt();
     InstallFonts();
 
     TForm1 window;
