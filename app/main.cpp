@@ -25,7 +25,7 @@ int main(int /*argc*/, char* argv[]) {
 #ifdef Q_OS_WASM
     PlaceInBrowserPage(window);
 #else
-    KeepOnScreen(window);
+    PlaceNewWindow(window);
 #endif
     const auto frame = ShowMainWindow(window);
     return application.exec();
