@@ -23,8 +23,10 @@ from winesession import WinePrefix  # noqa: E402
 from x11session import Session  # noqa: E402
 from Xlib import X  # noqa: E402
 
-# The answer field of "Addition" in the window's client area at 120 pixels per inch.
-FIELD_CENTRE = (398 + 150 // 2, 276 + 44 // 2)
+# The middle of the answer field of "Addition" in the window's client area at 120 pixels per
+# inch: the field, 150 x 44, stands at 398,276 on its page, and the page at 14,39 in the
+# window, below the row of tabs (as the accessibility bus gives it on Linux).
+FIELD_CENTRE = (14 + 398 + 150 // 2, 39 + 276 + 44 // 2)
 # What a German program's text field offers on a right click, and the English of Qt itself.
 GERMAN = ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen", "Löschen",
           "Alles auswählen"]
