@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QResource>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -69,4 +73,13 @@ void PresentApplication() {
         }
     }
     QApplication::setWindowIcon(icon);
+}
+
+void TranslateQt() {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    const QString name = QStringLiteral("qtbase_de");
+    if (translator->load(name, QStringLiteral(":/translations")) ||
+        translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.release()); // the application owns it
+    }
 }

@@ -8,3 +8,9 @@ void PrepareEnvironment();
 
 // Name, version, desktop entry and icon by which the desktop shows the program.
 void PresentApplication();
+
+// Qt's own words, such as the entry field's context menu and the names of keys, in German
+// like every other word of the window, whatever language the system speaks. The translation
+// comes from the program itself where the build compiled it in (Windows, the browser: no
+// system translation exists there), else from the system's Qt translations.
+void TranslateQt();

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -49,5 +50,11 @@ void KeepOnScreen(QWidget& window) {
         // A move places the window by the border Qt itself assumes, which may differ from the
         // one taken here: shifting the window by the difference is right either way.
         window.move(window.pos() + (place - frame.topLeft()));
+    }
+}
+
+void PlaceNewWindow(QWidget& window) {
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        KeepOnScreen(window);
     }
 }

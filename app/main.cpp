@@ -18,13 +18,14 @@ int main(int /*argc*/, char* argv[]) {
     OwnNameOnly arguments(argv);
     QApplication application(arguments.count(), arguments.values());
     PresentApplication();
+    TranslateQt();
     InstallFonts();
 
     TForm1 window;
 #ifdef Q_OS_WASM
     PlaceInBrowserPage(window);
 #else
-    KeepOnScreen(window);
+    PlaceNewWindow(window);
 #endif
     const auto frame = ShowMainWindow(window);
     return application.exec();

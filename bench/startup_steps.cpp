@@ -93,6 +93,8 @@ int main(int argc, char* argv[]) {
     } else {
         PresentApplication();
         Mark("PresentApplication");
+        TranslateQt();
+        Mark("TranslateQt");
         InstallFonts();
         Mark("InstallFonts");
         window = std::make_unique<TForm1>();

@@ -17,7 +17,8 @@
 #    window icon from all of them (PresentApplication in app/Startup.cpp).
 #
 # 2. On Windows it adds app/windows/quintaro.rc.in, with the project's version filled in, to
-#    <target>: icon, version information and manifest; and Lato, as Qt resources.
+#    <target>: icon, version information and manifest; and Lato and Qt's German texts, as Qt
+#    resources.
 #
 # 3. It installs, below the install prefix (GNUInstallDirs):
 #
@@ -89,6 +90,24 @@ function(quintaro_add_lato target)
                      FILES ${fonts})
 endfunction()
 
+# quintaro_add_qt_translation(<target>): compiles Qt's own German texts (the entry field's
+# context menu, the names of keys) into <target> as the Qt resource
+# :/translations/qtbase_de.qm, which TranslateQt in app/Startup.cpp installs. For the Windows
+# and browser builds, where no system translation of Qt exists; on Linux the program takes the
+# system's. The file comes from the build machine's Qt translations of the same version
+# (Debian: qt6-translations-l10n).
+function(quintaro_add_qt_translation target)
+    set(QUINTARO_QT_TRANSLATIONS_DIR "/usr/share/qt6/translations" CACHE PATH
+        "Folder of Qt's qtbase_de.qm to compile into the Windows and browser programs")
+    set(qm "${QUINTARO_QT_TRANSLATIONS_DIR}/qtbase_de.qm")
+    if(NOT EXISTS "${qm}")
+        message(FATAL_ERROR "${qm} is missing (Debian: qt6-translations-l10n); "
+                            "set QUINTARO_QT_TRANSLATIONS_DIR to a folder that has it")
+    endif()
+    qt_add_resources(${target} "quintaro_qt_translation" PREFIX "/translations"
+                     BASE "${QUINTARO_QT_TRANSLATIONS_DIR}" FILES "${qm}")
+endfunction()
+
 function(quintaro_add_assets target)
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "quintaro_add_assets: there is no target named '${target}'")
@@ -115,6 +134,7 @@ function(quintaro_add_assets target)
             target_link_options(${target} PRIVATE /MANIFEST:NO)
         endif()
         quintaro_add_lato(${target})
+        quintaro_add_qt_translation(${target})
         # MinGW's C++ runtime inside the program, so that it needs no DLL of MinGW beside it.
         if(MINGW)
             target_link_options(${target} PRIVATE -static)

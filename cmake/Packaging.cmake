@@ -82,9 +82,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quintaro <quintaro@quintaro.de>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the Qt and C++ runtime libraries the program links against; the
-# fonts are loaded at run time from fonts-lato's files, which no linker sees.
+# fonts are loaded at run time from fonts-lato's files, and Qt's own German texts (the entry
+# field's context menu) from qt6-translations-l10n's, which no linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, qt6-translations-l10n")
 # Qt's Wayland platform plugin, which no linker sees either. Recommended rather than required:
 # without it the program still runs, on X11 and through Xwayland, but on a Wayland desktop
 # it is then stretched by the compositor (blurry at 200 %) and the desktop draws no title bar

@@ -62,6 +62,11 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new FirstLineOnly(this));
 }
 
+void TEdit::Empty() {
+    // Setting the text starts a new history; clear() would be an edit that can be undone.
+    setText(QString());
+}
+
 bool TEdit::Takes(const QString& typed) const {
     return !numbersOnly_ || std::all_of(typed.cbegin(), typed.cend(), IsDigit);
 }

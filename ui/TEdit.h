@@ -20,6 +20,10 @@ public:
     // The typed character as a 16-bit code; set it to 0 to consume it.
     std::function<void(char16_t& key)> OnKeyPress;
 
+    // Empties the field and forgets its edits: only typing fills it, so neither Ctrl+Z nor
+    // the menu's undo may bring back an answer that a check, a new task or a reset took away.
+    void Empty();
+
     bool NumbersOnly() const { return numbersOnly_; }
     void SetNumbersOnly(bool on) { numbersOnly_ = on; }
 

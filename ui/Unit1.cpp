@@ -263,7 +263,7 @@ void TForm1::CheckAnswerOn(ExerciseKind kind) {
     const std::string text = page.entry->text().toStdString();
     const CheckResult result = trainer_->CheckAnswer(kind, text, SelectedLevel(page));
     ShowVerdict(page, result);
-    page.entry->clear();
+    page.entry->Empty();
     FocusIfPossible(page.entry);
     timer_->SetEnabled(true);
 }
@@ -292,7 +292,7 @@ void TForm1::ResetScoreOn(ExerciseKind kind) {
     page.result->SetCaption(QString());
     page.result->setVisible(false);
     if (page.entry != nullptr) {
-        page.entry->clear();
+        page.entry->Empty();
         FocusIfPossible(page.entry);
     }
     Announce(this, ResetAnnouncement(kind, TallyOf(*trainer_, kind), SpokenTask(*trainer_, kind)));
@@ -325,7 +325,7 @@ void TForm1::ShowTask(const Page& page, const ShownTask& task) {
         control->setAccessibleDescription(sentence);
     }
     if (page.entry != nullptr) {
-        page.entry->clear();
+        page.entry->Empty();
     }
 }
 

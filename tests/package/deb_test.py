@@ -75,7 +75,7 @@ def check_control(deb, version, architecture):
     depends = fields["Depends"]
     names = [re.split(r"[\s(]", item.strip(), maxsplit=1)[0] for item in depends.split(",")]
     print(f"     Depends: {depends}")
-    for needed in ("fonts-lato", "libqt6widgets6", "libqt6gui6", "libqt6core6"):
+    for needed in ("fonts-lato", "qt6-translations-l10n", "libqt6widgets6", "libqt6gui6", "libqt6core6"):
         check(needed in names, f"Depends names {needed}")
     recommends = run("dpkg-deb", "--field", deb, "Recommends").strip()
     check(recommends == "qt6-wayland", f"Recommends: {recommends} (native on Wayland)")

@@ -13,6 +13,7 @@
         PrepareEnvironment();                                                                      \
         QApplication application(argc, argv);                                                      \
         PresentApplication();                                                                      \
+        TranslateQt();                                                                             \
         InstallFonts();                                                                            \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -2,8 +2,13 @@
 
 #include "Containers.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace quintaro::testing {
 
@@ -49,6 +54,46 @@ QColor TextColour(const QWidget* label) {
 void ClickTab(TForm1& window, int index) {
     QTabBar* tabs = window.PageControl1()->TabRow();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+}
+
+bool UseContextMenu(QWidget* control, const std::function<void(QMenu& menu)>& use) {
+    // The menu runs its own event loop until it closes, so it is used from inside that loop.
+    bool opened = false;
+    QTimer::singleShot(0, control, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        opened = true;
+        use(*menu);
+        if (menu->isVisible()) {
+            menu->close();
+        }
+    });
+    // Through the window, as the platform delivers a click: the window makes the context menu
+    // event of it.
+    QWindow* window = control->window()->windowHandle();
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier,
+                      control->mapTo(control->window(), control->rect().center()));
+    QApplication::processEvents();
+    // The offscreen platform makes the menu the active window and leaves none active once it
+    // has closed; a desktop gives the activation back to the window, as is done here.
+    control->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(control->window())) {
+        return false;
+    }
+    return opened;
+}
+
+QStringList EntriesOf(const QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            QString text = action->text();
+            entries << text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        }
+    }
+    return entries;
 }
 
 } // namespace quintaro::testing

@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QMenu;
 
 namespace quintaro::testing {
 
@@ -54,5 +57,13 @@ QColor TextColour(const QWidget* label);
 
 // Clicks a tab of the row of tabs, as the mouse would.
 void ClickTab(TForm1& window, int index);
+
+// Right-clicks `control` as the mouse does and hands the context menu that opens to `use`;
+// the menu is closed afterwards, unless `use` closed it. False when no menu opened.
+bool UseContextMenu(QWidget* control, const std::function<void(QMenu& menu)>& use);
+
+// What a menu's entries read as drawn, without the marks of their access keys: each entry's
+// words and, after a tab, its shortcut; separators are left out.
+QStringList EntriesOf(const QMenu& menu);
 
 } // namespace quintaro::testing

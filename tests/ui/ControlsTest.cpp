@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QTabBar>
 #include <QtTest>
 
@@ -770,6 +771,33 @@ private Q_SLOTS:
     }
 
     // ---- Push buttons -------------------------------------------------------------------
+
+    // The entry field's context menu speaks German, as every other word of the window does,
+    // and so do the names of the keys it shows.
+    void contextMenuIsGerman() {
+        auto window = ShowWindow();
+        TEdit* edit = Find<TEdit>(*window, PageAt(0).entry);
+        TypeInto(*window, PageAt(0).entry, "12");
+        QStringList entries;
+        QVERIFY(UseContextMenu(edit, [&](QMenu& menu) { entries = EntriesOf(menu); }));
+        QStringList words;
+        QStringList shortcuts;
+        for (const QString& entry : entries) {
+            const QStringList parts = entry.split(QLatin1Char('\t'));
+            words << parts.first();
+            shortcuts << parts.mid(1);
+        }
+        const QStringList german{
+            QStringLiteral("Rückgängig"),      QStringLiteral("Wiederherstellen"),
+            QStringLiteral("Ausschneiden"),    QStringLiteral("Kopieren"),
+            QStringLiteral("Einfügen"),        QStringLiteral("Löschen"),
+            QStringLiteral("Alles auswählen"),
+        };
+        QCOMPARE(words, german);
+        for (const QString& shortcut : shortcuts) {
+            QVERIFY2(shortcut.startsWith(QStringLiteral("Strg+")), qPrintable(shortcut));
+        }
+    }
 
     void noButtonIsTheDefault() {
         auto window = ShowWindow();

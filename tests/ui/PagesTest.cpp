@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTabBar>
 #include <QtTest>
 
@@ -538,6 +539,105 @@ void EnterPressesNoOtherButton(const AnswerPage& page) {
     QVERIFY(Find<TLabel>(*s.window, PageAt(6).result)->isHidden());
 }
 
+// --- What takes an answer out of the field, and what tries to bring it back ---------------
+
+enum class Emptying { WrongAnswer, RightAnswer, LevelChange, Reset };
+enum class Recall { CtrlZ, CtrlShiftZ, CtrlY, MenuUndo, MenuRedo };
+
+// Clicks the context menu's entry for `sequence` (undo or redo), found by the shortcut it
+// shows, whatever language its words are in. Returns what went wrong, or nothing.
+QString ClickMenuEntry(QWidget* field, QKeySequence::StandardKey sequence) {
+    const QString shortcut =
+        QLatin1Char('\t') + QKeySequence(sequence).toString(QKeySequence::NativeText);
+    QString problem = QStringLiteral("no context menu opened");
+    UseContextMenu(field, [&](QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->text().endsWith(shortcut)) {
+                problem.clear();
+                // A greyed entry does nothing when clicked, as a child would find out.
+                QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu.actionGeometry(action).center());
+                return;
+            }
+        }
+        problem =
+            QStringLiteral("no entry with %1 in %2").arg(shortcut, EntriesOf(menu).join(", "));
+    });
+    return problem;
+}
+
+QString TryRecall(QWidget* field, Recall way) {
+    switch (way) {
+    case Recall::CtrlZ:
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        return {};
+    case Recall::CtrlShiftZ:
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        return {};
+    case Recall::CtrlY:
+        Press(Qt::Key_Y, Qt::ControlModifier);
+        return {};
+    case Recall::MenuUndo:
+        return ClickMenuEntry(field, QKeySequence::Undo);
+    case Recall::MenuRedo:
+        return ClickMenuEntry(field, QKeySequence::Redo);
+    }
+    return {};
+}
+
+// Only typing fills the field: once a check, a new task, a level change or a reset has
+// emptied it, undo and redo find nothing to bring back, neither the answer nor what stood
+// before it. Typing after that is undone as in any text box, back to the empty field.
+void EmptiedFieldKeepsNothing(const AnswerPage& page, Emptying how, Recall way) {
+    Session s = Start();
+    const Controls c = ControlsOf(*s.window, page);
+    OpenPage(s, page, c);
+    // Typed, taken back and typed again: an edit history of more than one step.
+    Type(9);
+    Press(Qt::Key_Backspace);
+    Type(how == Emptying::RightAnswer ? QString::number(page.start.answer)
+                                      : QStringLiteral("1234"));
+    switch (how) {
+    case Emptying::WrongAnswer:
+        Press(Qt::Key_Return);
+        EXPECT_PAGE(c, (PageState{Wrong(), kNone, "1", &page.start, "", c.entry}), "checked");
+        break;
+    case Emptying::RightAnswer:
+        s.Push(page.next.draws);
+        Press(Qt::Key_Return);
+        EXPECT_PAGE(c, (PageState{Right(), "1", kNone, &page.next, "", c.entry}), "checked");
+        break;
+    case Emptying::LevelChange:
+        s.Push(page.level2.draws);
+        Click(c.levels[1]);
+        Click(c.entry);
+        EXPECT_PAGE(c, (PageState{Hidden(), kNone, kNone, &page.level2, "", c.entry}),
+                    "level changed");
+        break;
+    case Emptying::Reset:
+        Click(c.reset);
+        EXPECT_PAGE(c, (PageState{Emptied(), kNone, kNone, &page.start, "", c.entry}), "reset");
+        break;
+    }
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const QString problem = TryRecall(c.entry, way);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(c.entry->text().isEmpty(),
+                 qPrintable(QStringLiteral("attempt %1 brought back \"%2\"")
+                                .arg(attempt)
+                                .arg(c.entry->text())));
+    }
+
+    Type(5);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(c.entry->text(), QString());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(c.entry->text(), QString());
+    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.entry->text(), QStringLiteral("5"));
+}
+
 // --- The prime page -----------------------------------------------------------------------
 
 struct PrimePage {
@@ -829,6 +929,66 @@ private Q_SLOTS:
                      "\"Primzahlen bis 50\" clicked");
         QCOMPARE(s.DrawsSince(before), QStringLiteral("49"));
         QVERIFY(s.Timer()->Enabled());
+    }
+
+    void emptiedFieldKeepsNothing_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("way");
+        const std::pair<Emptying, const char*> emptyings[] = {
+            {Emptying::WrongAnswer, "after a wrong answer"},
+            {Emptying::RightAnswer, "after a right answer and its new task"},
+            {Emptying::LevelChange, "after a level change"},
+            {Emptying::Reset, "after a reset"},
+        };
+        const std::pair<Recall, const char*> ways[] = {
+            {Recall::CtrlZ, "Ctrl+Z"},
+            {Recall::CtrlShiftZ, "Ctrl+Shift+Z"},
+            {Recall::CtrlY, "Ctrl+Y"},
+            {Recall::MenuUndo, "the context menu's undo"},
+            {Recall::MenuRedo, "the context menu's redo"},
+        };
+        // Addition, where the check button comes before the field, and Wurzeln, with one
+        // number.
+        for (const int page : {0, 4}) {
+            for (const auto& [how, when] : emptyings) {
+                for (const auto& [way, name] : ways) {
+                    const QString row = ScriptedPages()[static_cast<std::size_t>(page)].caption +
+                                        ": " + name + " " + when + " brings nothing back";
+                    QTest::newRow(qPrintable(row))
+                        << page << static_cast<int>(how) << static_cast<int>(way);
+                }
+            }
+        }
+    }
+
+    void emptiedFieldKeepsNothing() {
+        QFETCH(int, page);
+        QFETCH(int, how);
+        QFETCH(int, way);
+        EmptiedFieldKeepsNothing(ScriptedPages()[static_cast<std::size_t>(page)],
+                                 static_cast<Emptying>(how), static_cast<Recall>(way));
+    }
+
+    // Within one task the field keeps its edits, as any text box does.
+    void typingIsUndoneAsInAnyTextBox() {
+        Session s = Start();
+        const AnswerPage& page = ScriptedPages()[0];
+        const Controls c = ControlsOf(*s.window, page);
+        OpenPage(s, page, c);
+        Press(Qt::Key_Return); // a check first: the history starts after it
+        Type(123);
+        c.entry->selectAll();
+        Type(7);
+        QCOMPARE(c.entry->text(), QStringLiteral("7"));
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(c.entry->text(), QStringLiteral("123"));
+        QCOMPARE(ClickMenuEntry(c.entry, QKeySequence::Redo), QString());
+        QCOMPARE(c.entry->text(), QStringLiteral("7"));
+        QCOMPARE(ClickMenuEntry(c.entry, QKeySequence::Undo), QString());
+        QCOMPARE(c.entry->text(), QStringLiteral("123"));
+        Press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(c.entry->text(), QStringLiteral("7"));
     }
 
     // --- The keyboard alone -----------------------------------------------------------------
