@@ -269,10 +269,17 @@ class Listener:
         self.quintaro = quintaro
         self.automation = automation
 
-    def act(self, action, *keys):
-        """Presses `keys`; the one message the program raised for it, or None."""
+    def act(self, action, *keys, verdict=None):
+        """Presses `keys`; the one message the program raised for it, or None. With `verdict`
+        (GREEN or RED), also checks that the verdict in that colour shows on the screen."""
         count = len(self.automation.calls())
+        before = self.quintaro.window.colour(verdict) if verdict else 0
         self.quintaro.session.keys(*keys)
+        if verdict:
+            # The verdict shows for about a second, a few hundred pixels of its colour.
+            shown = wait_for(lambda: self.quintaro.window.colour(verdict) > before + 200, 5)
+            colour = "green" if verdict == GREEN else "red"
+            check(shown, f"{action}: the verdict shows in {colour}")
         new = self.automation.after(count, lambda calls: self.automation.notifications(calls))
         notifications = self.automation.notifications(new)
         if not check(len(notifications) == 1,
@@ -327,7 +334,6 @@ def notifications(exe, tools):
             check(["listening", "1"] in calls, "the program asks whether clients listen")
             quintaro.focus()
             child = Listener(quintaro, automation)
-            window = quintaro.window
 
             # Where a child starts: the next page and back to "Addition", whose task it hears.
             text = child.act("Ctrl+Tab to Subtraktion", "ctrl+Tab")
@@ -342,18 +348,14 @@ def notifications(exe, tools):
 
             # From the row of tabs to the answer field, a right and a wrong answer with Enter.
             child.focus_to("Deine Antwort")
-            green = window.colour(GREEN)
             quintaro.session.keys(*str(answer("Addition", task)))
-            text = child.act(f"Addition: {task} answered right", "Return")
-            check(window.colour(GREEN) > green, "the green verdict shows with it")
+            text = child.act(f"Addition: {task} answered right", "Return", verdict=GREEN)
             after = expect("a right answer", text,
                            ["Richtig gerechnet.", tally(1, 0), "Nächste Aufgabe."], "Addition")
             if after is not None:
                 task = after
-            red = window.colour(RED)
             quintaro.session.keys(*str(answer("Addition", task) + 1))
-            text = child.act(f"Addition: {task} answered wrong", "Return")
-            check(window.colour(RED) > red, "the red verdict shows with it")
+            text = child.act(f"Addition: {task} answered wrong", "Return", verdict=RED)
             check(text == f"Falsch gerechnet. {tally(1, 1)} Die Aufgabe bleibt. "
                           f"{spoken_task_text('Addition', task)}.",
                   f"a wrong answer: '{text}'")
