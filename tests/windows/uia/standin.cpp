@@ -2,8 +2,9 @@
 // has no UiaRaiseNotificationEvent, so a program's notifications go nowhere there. Installed
 // into a test's own Wine prefix (C:\windows\system32, loaded as "native"), it writes a line for
 // every event a program raises into C:\uia-calls.txt and hands the calls on to Wine's own
-// library, copied into the prefix as uiawine.dll, so that clients still get the program's
-// provider. It records; it never decides what the program says.
+// library, copied into the prefix as uiawine.dll; standin.def forwards every other function
+// to it, so that clients still get the program's provider. It records what the program says;
+// it never makes it up.
 //
 // Lines (UTF-8, tab-separated):
 //   provider  <hwnd>                      a client asked a window for its provider
@@ -127,8 +128,9 @@ EXPORT HRESULT WINAPI UiaHostProviderFromHwnd(HWND hwnd, IRawElementProviderSimp
     return wine != nullptr ? wine(hwnd, provider) : E_NOTIMPL;
 }
 
-// Windows answers true while any client is connected; Wine 8.0's answer is kept where it says
-// so, and a client that has asked for a provider counts as listening, as on Windows.
+// Windows answers whether any client listens for events. Wine 8.0 always answers no, which
+// would keep a program from raising anything; here a client that has asked a window for its
+// provider counts as listening, as a screen reader would.
 EXPORT BOOL WINAPI UiaClientsAreListening() {
     using Function = BOOL(WINAPI*)();
     auto wine = Wine<Function>("UiaClientsAreListening");
