@@ -210,13 +210,11 @@ def spoken_task_text(title, numbers):
 
 
 def spoken_task(title, sentence):
-    """The numbers of the task that `sentence` ends with ("... 4 plus 2 ist gleich."), read as
+    """The numbers of the task that `sentence` ends with ("... 4 plus 2 ist gleich"), read as
     page `title` reads its task, or None."""
-    if not sentence.endswith("."):
-        return None
     for start in range(len(sentence)):
         if start == 0 or sentence[start - 1] == " ":
-            numbers = task_numbers(title, sentence[start:-1])
+            numbers = task_numbers(title, sentence[start:])
             if numbers is not None:
                 return numbers
     return None
@@ -330,8 +328,6 @@ def notifications(exe, tools):
         client = None
         try:
             client = connect(automation, tools)
-            calls = automation.calls()
-            check(["listening", "1"] in calls, "the program asks whether clients listen")
             quintaro.focus()
             child = Listener(quintaro, automation)
 
@@ -345,6 +341,8 @@ def notifications(exe, tools):
             check(text is not None and text.startswith("Addition. ") and task is not None,
                   f"Ctrl+Shift+Tab to Addition: '{text}' names the page and its task")
             require(task is not None, "the task of 'Addition' was heard")
+            check(["listening", "1"] in automation.calls(),
+                  "the program asked whether clients listen before it raised them")
 
             # From the row of tabs to the answer field, a right and a wrong answer with Enter.
             child.focus_to("Deine Antwort")
@@ -357,7 +355,7 @@ def notifications(exe, tools):
             quintaro.session.keys(*str(answer("Addition", task) + 1))
             text = child.act(f"Addition: {task} answered wrong", "Return", verdict=RED)
             check(text == f"Falsch gerechnet. {tally(1, 1)} Die Aufgabe bleibt. "
-                          f"{spoken_task_text('Addition', task)}.",
+                          f"{spoken_task_text('Addition', task)}",
                   f"a wrong answer: '{text}'")
 
             # The level button after the field; Down chooses "0 bis 20".
@@ -372,7 +370,7 @@ def notifications(exe, tools):
             child.focus_to("zurücksetzen")
             text = child.act("Space on 'zurücksetzen'", "space")
             check(text == f"Zurückgesetzt. {tally(0, 0)} Die Aufgabe bleibt. "
-                          f"{spoken_task_text('Addition', task)}.",
+                          f"{spoken_task_text('Addition', task)}",
                   f"a reset: '{text}'")
 
             # Every further page in turn with Ctrl+Tab, up to the prime page.
@@ -393,7 +391,7 @@ def notifications(exe, tools):
                        "Primzahlen")
             else:
                 check(text == f"Falsch. {tally(0, 1)} Die Zahl bleibt. "
-                              f"{spoken_task_text('Primzahlen', number)}.",
+                              f"{spoken_task_text('Primzahlen', number)}",
                       f"'Ja' for a number that is no prime: '{text}'")
             quintaro.close()
         finally:
