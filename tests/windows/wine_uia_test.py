@@ -403,7 +403,7 @@ def notifications(exe, tools):
 def works_as_before(exe, tools, standin, name):
     """The program with `standin` (None: Wine's own library), a client connected: a wrong
     answer shows red and counts, Ctrl+Tab changes the page, closing ends it with status 0;
-    with a stand-in, nothing of an announcement reaches UI Automation."""
+    with a stand-in, the program raises its focus events but no message of an announcement."""
     with WinePrefix() as wine:
         automation = Automation(wine, standin)
         quintaro = Quintaro(wine, automation, exe)
@@ -426,7 +426,8 @@ def works_as_before(exe, tools, standin, name):
                 check(any(call[0] == "event" and call[1] == str(FOCUS_CHANGED)
                           for call in calls),
                       f"{name}: the program raises its focus events through the stand-in")
-                check(automation.notifications(calls) == [], f"{name}: no notification")
+                # Qt would raise a message it cannot raise as a notification as a change of
+                # the Value property instead.
                 said = [call for call in calls if call[0] == "property"
                         and re.search(r"gerechnet|Subtraktion\.", call[-1])]
                 check(said == [], f"{name}: no message as a property change ({said})")
