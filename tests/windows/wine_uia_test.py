@@ -20,7 +20,8 @@ MODE is one of
                  raises one notification each, "important, most recent", with the message a
                  sighted child's change of the window says in words.
   before-1709    the stand-in without UiaRaiseNotificationEvent, as older Windows: the
-                 program raises no notification and no stand-in for one, and works as before.
+                 program raises no Value change carrying a message in its place (as Qt would
+                 with the announcer's event), and works as before.
   wine-library   Wine's own library: the client gets the provider, and the program works as
                  before.
 
