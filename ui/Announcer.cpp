@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 class NotificationAccessible final : public QAccessibleObject {
@@ -31,6 +35,25 @@ public:
     QAccessible::State state() const override { return {}; }
 };
 
+#ifdef Q_OS_WIN
+// Qt 6.4 for Windows raises no UI Automation event for a notification that is shown, so
+// Narrator and NVDA would not hear it. A value change that carries a text, though, it raises
+// as a UI Automation notification ("important, most recent"), which they read wherever the
+// focus is. That takes UiaRaiseNotificationEvent, which Windows has from 10 version 1709 on.
+// Where it is missing, Qt would raise a change of the Value property instead, which means
+// nothing for an object without a value: there the message is not sent this way at all.
+// FIXME(Qt 6.8): Qt raises its QAccessibleAnnouncementEvent as this notification; send that.
+bool SystemRaisesNotifications() {
+    static const bool available = [] {
+        HMODULE library =
+            LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return library != nullptr &&
+               GetProcAddress(library, "UiaRaiseNotificationEvent") != nullptr;
+    }();
+    return available;
+}
+#endif
+
 } // namespace
 
 Announcer* Announcer::Of(QWidget* window) {
@@ -51,6 +74,12 @@ void Announcer::Say(const QString& message) {
         pending_ = false;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
+#ifdef Q_OS_WIN
+        if (SystemRaisesNotifications()) {
+            QAccessibleValueChangeEvent said(this, message_);
+            QAccessible::updateAccessibility(&said);
+        }
+#endif
     });
 }
 
