@@ -9,7 +9,6 @@ Usage: wine_context_menu_test.py QUINTARO_EXE SCREENSHOT_FOLDER
 
 import io
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -53,10 +52,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     session = Session()
     with WinePrefix(log_pixels=120) as wine:
-        folder = wine.drive_c("Quintaro")
-        os.makedirs(folder)
-        shutil.copy(exe, folder)
-        process = wine.start(r"C:\Quintaro\Quintaro.exe")
+        process = wine.start(wine.put_program(exe))
         try:
             found = session.find_window(CAPTION, timeout=120)
             if not check(found is not None, f"a window titled '{CAPTION}' is mapped"):

@@ -10,7 +10,6 @@ Usage: wine_program_test.py QUINTARO_EXE DPI SCREENSHOT_FOLDER
 (DISPLAY must name a running X server of 1280 x 1024 without a window manager)"""
 
 import os
-import shutil
 import sys
 import time
 
@@ -71,10 +70,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     session = Session()
     with WinePrefix(log_pixels=dpi) as wine:
-        folder = wine.drive_c("Quintaro")
-        os.makedirs(folder)
-        shutil.copy(exe, folder)
-        process = wine.start(r"C:\Quintaro\Quintaro.exe")
+        process = wine.start(wine.put_program(exe))
         try:
             found = session.find_window(CAPTION, timeout=120)
             if not check(found is not None, f"a window titled '{CAPTION}' is mapped"):

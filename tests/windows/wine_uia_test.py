@@ -217,10 +217,8 @@ def spoken_task(title, sentence):
 
 class Quintaro:
     def __init__(self, wine, automation, exe):
-        os.makedirs(wine.drive_c("Quintaro"))
-        shutil.copy(exe, wine.drive_c("Quintaro"))
         self.automation = automation
-        self.process = automation.start(r"C:\Quintaro\Quintaro.exe")
+        self.process = automation.start(wine.put_program(exe))
         self.session = Session()
         found = self.session.find_window("Quintaro", timeout=120)
         require(found is not None, "a window titled 'Quintaro' is mapped")

@@ -33,6 +33,14 @@ class WinePrefix:
     def drive_c(self, *parts):
         return os.path.join(self.path, "drive_c", *parts)
 
+    def put_program(self, exe):
+        """Copies the program `exe` into C:\\Quintaro of the prefix, as a user would unpack it,
+        and gives its path as Windows sees it."""
+        folder = self.drive_c("Quintaro")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(exe, folder)
+        return "C:\\Quintaro\\" + os.path.basename(exe)
+
     def command(self, *arguments):
         return [WINE64, *arguments]
 
