@@ -94,7 +94,7 @@ class Weston:
     def __init__(self, backend, scale, folder):
         self.folder = folder
         self.runtime = os.path.join(folder, "runtime")
-        os.mkdir(self.runtime, 0o700)
+        os.makedirs(self.runtime, 0o700)
         self.socket = f"quintaro-test-{os.getpid()}"
         self.environment = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         self.environment.pop("WAYLAND_DISPLAY", None)
@@ -142,18 +142,21 @@ class Weston:
         first pictures are still black. With `pointer` (x, y), also once Weston shows the
         pointer there, in the bottom right corner: a move made while Weston is still starting
         may not reach it, and its pointer would wait on the panel's terminal launcher, where
-        the next click would go."""
+        the next click would go. None where that does not come to pass."""
         def drawn():
             if pointer is not None:
-                self.xdotool("mousemove", str(pointer[0]), str(pointer[1]))
+                # A move onto the place where the pointer already is tells nobody anything:
+                # it first steps aside, so that Weston hears of every try.
+                self.xdotool("mousemove", str(pointer[0] - 1), str(pointer[1] - 1),
+                             "mousemove", str(pointer[0]), str(pointer[1]))
             picture = read_png(self.picture(name))
             corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
             width, height = picture.size
             shown = {colour for _, colour in picture.crop(
                 (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
             return corner == tuple(BACKGROUND) and (pointer is None or shown != {tuple(BACKGROUND)})
-        require(wait_until(drawn), "the shell has drawn the desktop's background" +
-                ("" if pointer is None else ", and the pointer in the corner"))
+        if not wait_until(drawn):
+            return None
         return self.settled_picture(name)
 
     def settled_picture(self, name):
@@ -300,10 +303,20 @@ def run(backend, scale, program, pictures):
     weston = None
     process = None
     try:
-        weston = Weston(backend, scale, folder)
         # The pointer out of the way, where the window will not be.
         corner = (OUTPUT[0] * scale - 2, OUTPUT[1] * scale - 2) if backend == "x11" else None
-        desktop = weston.desktop_picture("desktop.png", corner)
+        # On a loaded machine a Weston now and then never shows the pointer where it was
+        # moved; the desktop is set up afresh then, before the program has started at all.
+        for attempt in range(1, 4):
+            weston = Weston(backend, scale, os.path.join(folder, f"desktop-{attempt}"))
+            desktop = weston.desktop_picture("desktop.png", corner)
+            if desktop is not None:
+                break
+            print(f"desktop {attempt}: no background or no pointer in the corner", flush=True)
+            weston.stop()
+            weston = None
+        require(desktop is not None, "the shell has drawn the desktop's background" +
+                ("" if corner is None else ", and the pointer in the corner"))
 
         heard = Heard()  # before the program starts, which asks what a reader listens to
         process, log_path = start(weston, backend, program, folder, "first")
