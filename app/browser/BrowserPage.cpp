@@ -43,5 +43,5 @@ void PlaceInBrowserPage(QWidget& window) {
     Announcer::SetListener([](const QString& said) {
         PageScript().call<void>("say", emscripten::val(said.toStdString()));
     });
-    FollowFocus(window);
+    FollowFocus(&window);
 }
