@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QStackedWidget>
+#include <QStringList>
+#include <QTabBar>
 
 using quintaro::ExerciseKind;
 
@@ -122,6 +125,49 @@ QString TallySentence(const ShownTally& tally) {
 
 bool IsPrimePage(ExerciseKind kind) { return kind == ExerciseKind::Prim; }
 
+// The kind of control, as German screen readers name it; empty for a kind the window has
+// none of in its focus chain.
+QString KindOf(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::EditableText:
+        return QStringLiteral("Eingabefeld");
+    case QAccessible::PushButton:
+        return QStringLiteral("Knopf");
+    case QAccessible::RadioButton:
+        return QStringLiteral("Auswahlknopf");
+    case QAccessible::PageTab:
+        return QStringLiteral("Seitenreiter");
+    default:
+        return QString();
+    }
+}
+
+// `text` as a sentence of its own: with a full stop where it has no closing mark.
+QString AsSentence(QString text) {
+    text = text.simplified();
+    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
+        text += u'.';
+    }
+    return text;
+}
+
+// Tells the announcer of `window` what has the focus now. A row of tabs has the focus as a
+// whole; the control is its current tab.
+void SayFocusOf(QWidget* window, QWidget* focused) {
+    if (focused == nullptr || focused->window() != window) {
+        return;
+    }
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
+    if (control == nullptr) {
+        return;
+    }
+    QAccessibleInterface* inner = control->focusChild();
+    if (inner != nullptr && inner->isValid()) {
+        control = inner;
+    }
+    Announcer::Of(window)->SayFocus(FocusSentence(control));
+}
+
 } // namespace
 
 QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
@@ -191,6 +237,50 @@ QString PageAnnouncement(const QString& page, const QString& task) {
 }
 
 void Announce(QWidget* window, const QString& message) { Announcer::Of(window)->Say(message); }
+
+QString FocusSentence(QAccessibleInterface* control) {
+    if (control == nullptr || !control->isValid()) {
+        return QString();
+    }
+    const QString name = control->text(QAccessible::Name).simplified();
+    if (name.isEmpty()) {
+        return QString();
+    }
+    const QAccessible::Role role = control->role();
+    QStringList parts{AsSentence(name)};
+    QString kind = KindOf(role);
+    if (role == QAccessible::RadioButton) {
+        kind += control->state().checked ? QStringLiteral(", ausgewählt")
+                                         : QStringLiteral(", nicht ausgewählt");
+    }
+    if (!kind.isEmpty()) {
+        parts << AsSentence(kind);
+    }
+    if (role == QAccessible::EditableText) {
+        const QString typed = control->text(QAccessible::Value).simplified();
+        if (!typed.isEmpty()) {
+            parts << AsSentence(typed);
+        }
+    }
+    const QString description = control->text(QAccessible::Description).simplified();
+    if (!description.isEmpty() && description != name) {
+        parts << AsSentence(description);
+    }
+    return parts.join(u' ');
+}
+
+void FollowFocus(QWidget* window) {
+    QObject::connect(qApp, &QApplication::focusChanged, window,
+                     [window](QWidget*, QWidget* now) { SayFocusOf(window, now); });
+    // The arrow keys on the row of tabs move to another tab; the row keeps the focus.
+    for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
+        QObject::connect(tabs, &QTabBar::currentChanged, window, [window, tabs](int) {
+            if (tabs->hasFocus()) {
+                SayFocusOf(window, tabs);
+            }
+        });
+    }
+}
 
 void InstallAccessibility() {
     static const bool installed = [] {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAccessibleInterface;
 class QWidget;
 class TLabel;
 
@@ -46,6 +47,18 @@ QString PageAnnouncement(const QString& page, const QString& task);
 
 // Says `message` to a running screen reader, wherever the focus is in `window`.
 void Announce(QWidget* window, const QString& message);
+
+// What a screen reader says of `control` when it takes the focus, from what the accessibility
+// bridge sees of it: its name, its kind ("Eingabefeld", "Knopf", "Auswahlknopf",
+// "Seitenreiter"), the text typed into a field, whether a level button is chosen, and its
+// description (for the answer field, the task): "Deine Antwort. Eingabefeld. 4 plus 2 ist
+// gleich." Empty for a control without a name.
+QString FocusSentence(QAccessibleInterface* control);
+
+// From now on, each move of the focus inside `window` (Tab, a click, the arrow keys in a
+// level group or on the row of tabs) is said with FocusSentence through the window's
+// announcer, for where no screen reader watches the focus itself (Announcer::SetListener).
+void FollowFocus(QWidget* window);
 
 // Lets the accessibility bridge build the interfaces above. Once per application, before the
 // window exists.

@@ -6,11 +6,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 namespace {
+
+Announcer::Listener& TheListener() {
+    static Announcer::Listener listener;
+    return listener;
+}
 
 class NotificationAccessible final : public QAccessibleObject {
 public:
@@ -61,9 +68,28 @@ Announcer* Announcer::Of(QWidget* window) {
     return announcer != nullptr ? announcer : new Announcer(window);
 }
 
+void Announcer::SetListener(Listener listener) { TheListener() = std::move(listener); }
+
 void Announcer::Say(const QString& message) {
     message_ = message;
-    if (!QAccessible::isActive() || pending_) {
+    if (!QAccessible::isActive() && !TheListener()) {
+        return;
+    }
+    messagePending_ = true;
+    SayLater();
+}
+
+void Announcer::SayFocus(const QString& sentence) {
+    if (!TheListener() || sentence.isEmpty()) {
+        return;
+    }
+    focus_ = sentence;
+    focusPending_ = true;
+    SayLater();
+}
+
+void Announcer::SayLater() {
+    if (pending_) {
         return;
     }
     // Said once the key or click that caused it is done: a screen reader speaks what comes
@@ -72,6 +98,19 @@ void Announcer::Say(const QString& message) {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
+        const bool focused = std::exchange(focusPending_, false);
+        const bool announced = std::exchange(messagePending_, false);
+        if (const Listener& listener = TheListener()) {
+            if (focused) {
+                listener(focus_);
+            }
+            if (announced) {
+                listener(message_);
+            }
+        }
+        if (!announced || !QAccessible::isActive()) {
+            return;
+        }
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
 #ifdef Q_OS_WIN

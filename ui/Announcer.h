@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QAccessibleInterface;
 class QWidget;
 
@@ -27,9 +29,24 @@ public:
     // Tells a running screen reader that the notification has appeared with `message`, as
     // soon as the running event is handled; of several messages in one event, the last.
     void Say(const QString& message);
+    // What a screen reader says of a control that has just taken the focus (FocusSentence).
+    // A desktop screen reader finds that out by itself; it goes to the listener only.
+    void SayFocus(const QString& sentence);
+
+    // Where the program's accessibility does not reach a screen reader by itself (in the
+    // browser, Qt has no bridge to one), `listener` is told each focus sentence and each
+    // message, at the moment a screen reader would be told of them; in one event the focus
+    // sentence first, then the message. Once per application, before the window is shown.
+    using Listener = std::function<void(const QString& said)>;
+    static void SetListener(Listener listener);
 
 private:
+    void SayLater();
+
     QString message_;
+    QString focus_;
+    bool messagePending_ = false;
+    bool focusPending_ = false;
     bool pending_ = false;
 };
 

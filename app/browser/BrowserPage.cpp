@@ -1,5 +1,8 @@
 #include "BrowserPage.h"
 
+#include "Accessibility.h"
+#include "Announcer.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QWidget>
@@ -33,4 +36,12 @@ void PlaceInBrowserPage(QWidget& window) {
     // and stays on it wherever the page moves it.
     PageScript().call<void>("fitWindow", window.width(), window.height());
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    // Qt 6.4 gives the browser no accessibility of the window: what a screen reader would
+    // hear, every announcement and what takes the focus, goes into the page's live region.
+    // FIXME(Qt 6.5): Qt brings an accessibility bridge for the browser; try whether screen
+    // readers hear the window through it and whether the region is still needed.
+    Announcer::SetListener([](const QString& said) {
+        PageScript().call<void>("say", emscripten::val(said.toStdString()));
+    });
+    FollowFocus(&window);
 }

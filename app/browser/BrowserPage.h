@@ -9,5 +9,5 @@ class QWidget;
 
 // Once the window is built, before it is shown: the drawing area made the window's size, the
 // window filling it without a frame; on touch screens the keyboard comes with the first touch
-// on an entry field.
+// on an entry field; what a screen reader would hear goes into the page's live region.
 void PlaceInBrowserPage(QWidget& window);

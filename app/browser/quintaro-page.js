@@ -3,12 +3,14 @@
 // its size (fitWindow); the page centres it and, where it has less room than that, shows the
 // whole window smaller, also when the page changes size later (a window made narrower, a
 // tablet turned). It also tells the program when the window must be drawn at another
-// resolution (the browser's zoom, a screen of another density).
+// resolution (the browser's zoom, a screen of another density), and carries what the program
+// says to a screen reader into the page's live region.
 "use strict";
 
 window.quintaroPage = (() => {
     const canvas = document.getElementById("quintaro");
     const status = document.getElementById("status");
+    const said = document.getElementById("said");
     const advice = "Bitte öffne die Seite in einem aktuellen Browser wie Chrome, Edge, Firefox oder Safari.";
     let loader = null;
 
@@ -153,6 +155,19 @@ window.quintaroPage = (() => {
         }).observe(document.body, { childList: true, subtree: true });
     }
 
+    // Qt draws the window on the canvas and tells the browser nothing of it; the program says
+    // here what a screen reader would hear: each announcement and what takes the focus. Each
+    // message is a new line of the polite live region, which a screen reader reads when it is
+    // done speaking, also the same words a second time. The last few lines stay for a screen
+    // reader that walks the page.
+    const keptLines = 3;
+    function say(text) {
+        const line = document.createElement("p");
+        line.textContent = text;
+        said.append(line);
+        while (said.childElementCount > keptLines) said.firstElementChild.remove();
+    }
+
     function start() {
         askForNumberKeyboard();
         window.addEventListener("resize", followChange);
@@ -179,7 +194,7 @@ window.quintaroPage = (() => {
         loader.loadEmscriptenModule("quintaro");
     }
 
-    return { fitWindow, start };
+    return { fitWindow, say, start };
 })();
 
 window.quintaroPage.start();

@@ -1,7 +1,9 @@
 // The window in the page answers as on the desktop: a right answer typed and confirmed with
 // Enter shows the green verdict and is counted, a wrong one the red verdict, a pasted answer
 // is read like a typed one, a level change brings a task of the new range, and the tabs lead
-// to all seven pages. What the task says and what the counters read is read off the screen.
+// to all seven pages. The task, the verdict and the tallies are read as a screen reader reads
+// them, from what the page says in Chromium's accessibility tree; the verdict's colour and,
+// once, the task row are read off the screen, where the window draws them.
 //
 //   node answers_test.mjs SITE_FOLDER
 
@@ -10,7 +12,8 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
-import { QuintaroWindow, controls, settle } from "./window.mjs";
+import { PageReader, matchSentence, said, taskPattern } from "./spoken.mjs";
+import { QuintaroWindow, controls } from "./window.mjs";
 
 const site = process.argv[2];
 
@@ -18,57 +21,89 @@ async function openWindow(name) {
     const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 2 });
     const window = new QuintaroWindow(session);
     window.outputDir = outputDir(name);
+    const reader = new PageReader(session);
     await session.navigate("/");
+    await reader.start();
     await window.waitUntilShown();
-    return { session, window };
+    return { session, window, reader };
 }
 
-const solve = ([a, sign, b]) => (sign === "+" ? a + b : a - b);
+const addition = new RegExp(taskPattern("Addition"));
+const lineStarting = (start) => (lines) => lines.some((line) => line.startsWith(start));
+
+// Clicks the answer field; the task, as the field is read with it: [a, b].
+async function taskOfField(window, reader) {
+    const lines = await reader.after(() => window.clickOn(controls.entry),
+                                     lineStarting(`${said.entry}.`));
+    const field = lines.find((line) => line.startsWith(`${said.entry}.`));
+    const task = matchSentence(field, [`${said.entry}.`, "Eingabefeld.", addition]);
+    assert.ok(task, `the answer field: "${field}"`);
+    return task;
+}
+
+const verdictLine = (line) =>
+    [said.answerVerdict(true), said.answerVerdict(false)].some((v) => line.startsWith(`${v}.`));
+
+// Types `text` and Enter into the answer field; what is said of the verdict, and the colour
+// of the verdict on show (looked for from the start: it shows for a second only).
+async function answerAndHear(session, window, reader, text) {
+    const [lines, colour] = await Promise.all([
+        reader.after(async () => {
+            await session.type(text);
+            await session.enter();
+        }, (lines) => lines.some(verdictLine)),
+        window.awaitVerdict(),
+    ]);
+    return { line: lines.find(verdictLine), colour };
+}
 
 test("right and wrong answers on the addition page", async () => {
-    const { session, window } = await openWindow("answers");
+    const { session, window, reader } = await openWindow("answers");
     try {
-        assert.equal(await window.readCount("right"), "noch keine");
-        assert.equal(await window.readCount("wrong"), "noch keine");
-
-        const task = await window.readTask();
-        assert.equal(task[1], "+");
-        assert.ok(task[0] <= 10 && task[2] <= 10, `level 0-10 task ${task}`);
+        const task = await taskOfField(window, reader);
+        assert.ok(task[0] <= 10 && task[1] <= 10, `level 0-10 task ${task}`);
+        const sum = task[0] + task[1];
 
         // A wrong answer: red, counted, the task stays.
-        await window.answer(String(solve(task) + 1));
-        assert.equal(await window.awaitVerdict(), "red");
+        let { line, colour } = await answerAndHear(session, window, reader, String(sum + 1));
+        assert.deepEqual(matchSentence(line, [`${said.answerVerdict(false)}.`, said.tally(0, 1),
+                                              "Die Aufgabe bleibt.", addition]), task, line);
+        assert.equal(colour, "red");
         await session.screenshot(join(window.outputDir, "wrong.png"));
-        assert.equal(await window.readCount("wrong"), "1");
-        assert.equal(await window.readCount("right"), "noch keine");
-        assert.deepEqual(await window.readTask(), task);
         // The verdict goes after about a second.
         await window.awaitNoVerdict(4000);
 
         // The right answer: green, counted, a new task.
-        await window.answer(String(solve(task)));
-        assert.equal(await window.awaitVerdict(), "green");
+        ({ line, colour } = await answerAndHear(session, window, reader, String(sum)));
+        const next = matchSentence(line, [`${said.answerVerdict(true)}.`, said.tally(1, 1),
+                                          "Nächste Aufgabe.", addition]);
+        assert.ok(next, line);
+        assert.equal(colour, "green");
         await session.screenshot(join(window.outputDir, "right.png"));
-        assert.equal(await window.readCount("right"), "1");
-        assert.equal(await window.readCount("wrong"), "1");
 
         // Pasted text goes through the same answer rules as typed digits.
         await window.awaitNoVerdict(4000);
-        const next = await window.readTask();
         await session.cdp.Browser.grantPermissions({
             origin: session.origin, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
-        await session.evaluate(`navigator.clipboard.writeText("${solve(next)}")`);
+        await session.evaluate(`navigator.clipboard.writeText("${next[0] + next[1]}")`);
         await window.clickOn(controls.entry);
-        await session.key("v", { code: "KeyV", keyCode: 86, modifiers: 2, commands: ["paste"] });
-        await session.enter();
-        assert.equal(await window.awaitVerdict(), "green");
-        assert.equal(await window.readCount("right"), "2");
+        const [lines, pasted] = await Promise.all([
+            reader.after(async () => {
+                await session.key("v", { code: "KeyV", keyCode: 86, modifiers: 2, commands: ["paste"] });
+                await session.enter();
+            }, (lines) => lines.some(verdictLine)),
+            window.awaitVerdict(),
+        ]);
+        line = lines.find(verdictLine);
+        assert.ok(matchSentence(line, [`${said.answerVerdict(true)}.`, said.tally(2, 1),
+                                       "Nächste Aufgabe.", addition]), line);
+        assert.equal(pasted, "green");
 
         // The reset button clears both counters.
-        await window.clickOn(controls.reset);
-        await settle();
-        assert.equal(await window.readCount("right"), "noch keine");
-        assert.equal(await window.readCount("wrong"), "noch keine");
+        const reset = await reader.after(() => window.clickOn(controls.reset),
+                                         lineStarting("Zurückgesetzt."));
+        assert.ok(matchSentence(reset.at(-1), ["Zurückgesetzt.", said.tally(0, 0),
+                                               "Die Aufgabe bleibt.", addition]), reset.at(-1));
     } finally {
         console.log(session.console.join("\n"));
         await session.close();
@@ -76,57 +111,53 @@ test("right and wrong answers on the addition page", async () => {
 });
 
 test("a level change brings a task of the new level's range", async () => {
-    const { session, window } = await openWindow("levels");
+    const { session, window, reader } = await openWindow("levels");
     try {
         // "ab 100": numbers from 0 to 200. Changing the level draws anew each time; one of two
         // numbers above 10 shows the new range (both at most 10 happens once in 330 draws).
         let task;
         for (let attempt = 0; attempt < 3; ++attempt) {
-            await window.clickOn(controls.level(1, 1), 6);    // "0-100"
-            await settle();
-            await window.clickOn(controls.level(2, 0), 6);    // "ab 100"
-            await settle();
-            task = await window.readTask();
-            assert.ok(task[0] <= 200 && task[2] <= 200, `"ab 100" task ${task}`);
-            if (task[0] > 10 || task[2] > 10) break;
+            await reader.after(() => window.clickOn(controls.level(1, 1), 6),    // "0-100"
+                               lineStarting("0 bis 100 gewählt."));
+            const lines = await reader.after(() => window.clickOn(controls.level(2, 0), 6),
+                                             lineStarting("ab 100 gewählt."));
+            task = matchSentence(lines.at(-1), ["ab 100 gewählt.", "Neue Aufgabe.", addition]);
+            assert.ok(task, lines.at(-1));
+            assert.ok(task[0] <= 200 && task[1] <= 200, `"ab 100" task ${task}`);
+            if (task[0] > 10 || task[1] > 10) break;
         }
-        assert.ok(task[0] > 10 || task[2] > 10, `"ab 100" gives numbers above 10: ${task}`);
+        assert.ok(task[0] > 10 || task[1] > 10, `"ab 100" gives numbers above 10: ${task}`);
         await session.screenshot(join(window.outputDir, "ab-100.png"));
         // And it is answered at that level.
-        await window.answer(String(solve(task)));
-        assert.equal(await window.awaitVerdict(), "green");
+        await window.clickOn(controls.entry);
+        const { line, colour } = await answerAndHear(session, window, reader,
+                                                     String(task[0] + task[1]));
+        assert.ok(line.startsWith(`${said.answerVerdict(true)}.`), line);
+        assert.equal(colour, "green");
     } finally {
         await session.close();
     }
 });
 
 test("the tabs lead to all seven pages", async () => {
-    const { session, window } = await openWindow("pages");
+    const { session, window, reader } = await openWindow("pages");
     try {
-        // What each page shows that no other does, in its task row, as Tesseract reads it (which
-        // now and then sees a sign twice).
-        // A number as read where the letters of "hoch" are allowed too: 0 may come back as o.
-        const n = "[\\dOo]+";
-        const pages = [
-            ["1-addition", controls.task, new RegExp(`${n} ?\\++ ?${n}`)],
-            ["2-subtraktion", controls.task, new RegExp(`${n} ?-+ ?${n}`)],
-            ["3-multiplikation", controls.task, new RegExp(`${n} ?[xX×]+ ?${n}`)],
-            ["4-division", controls.task, new RegExp(`${n} ?:+ ?${n}`)],
-            ["5-wurzeln", controls.task, new RegExp(`Wurzel ?aus ?${n}`)],
-            ["6-quadratzahlen", controls.task, new RegExp(`${n} ?hoch ?2`)],
-            ["7-primzahlen", controls.question, /Ist diese Zahl eine Primzahl/],
-        ];
-        // A click on the first tab, "Addition", then Ctrl+Tab from page to page.
-        await session.click(window.pageLeft + 25 * window.zoom, window.pageTop - 10 * window.zoom);
-        for (const [index, [name, where, says]] of pages.entries()) {
-            if (index > 0) {
-                await session.nextPage();
-                await settle(500);
-            }
+        // The canvas draws the task that the page says: the task row of the first page, as
+        // Tesseract reads it off the screen.
+        const task = await taskOfField(window, reader);
+        await session.screenshot(join(window.outputDir, "1-addition.png"));
+        assert.deepEqual(await window.readTask(), [task[0], "+", task[1]]);
+
+        // Ctrl+Tab from page to page: each says its name and its task.
+        const pages = [["2-subtraktion", "Subtraktion"], ["3-multiplikation", "Multiplikation"],
+                       ["4-division", "Division"], ["5-wurzeln", "Wurzeln"],
+                       ["6-quadratzahlen", "Quadratzahlen"], ["7-primzahlen", "Primzahlen"]];
+        for (const [name, caption] of pages) {
+            const lines = await reader.after(() => session.nextPage(),
+                                             lineStarting(`${caption}.`));
+            assert.ok(matchSentence(lines.at(-1), [`${caption}.`, new RegExp(taskPattern(caption))]),
+                      `${caption}: ${JSON.stringify(lines)}`);
             await session.screenshot(join(window.outputDir, `${name}.png`));
-            // The same letters for every task row, so that each page's sign must be told apart.
-            const letters = where === controls.task ? "0123456789+-x:=Wurzelashoc " : undefined;
-            await window.readMatching(where, letters, says, name);
         }
     } finally {
         await session.close();

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""A blind child's session with Quintaro in the browser, heard through the screen reader Orca:
+Debian's Chromium (not headless, renderer accessibility on) shows the served page on the
+private desktop of orca_session.py, and Orca reads the page through the accessibility bus.
+Driven with the keyboard only: Tab onto the answer field, a wrong and a right answer, a level
+change, a reset, a page change on the row of tabs and "JA" on the prime page. After each, the
+test checks that Orca spoke what the window says, as the Linux test hears it from the
+program itself; the numbers of each task come from what Orca said of it before.
+
+Ctrl+Tab belongs to the browser (it changes the browser's tab), so pages are changed on the
+row of tabs.
+
+Usage: orca_browser.py SITE [TRANSCRIPT]
+  SITE        the servable folder of the browser build
+  TRANSCRIPT  optional file for the transcript: each action and what Orca said"""
+
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+
+from quintaro_harness import poll
+from quintaro_harness.checks import Stop, check, failures, require, summary
+from quintaro_harness.window import CAPTION, NO_COUNT, SPOKEN, TASKS, announced, is_prime
+
+import orca_session
+from orca_session import Child, write_transcript
+from private_desktop import OrcaDesktop, StartError
+
+TIMEOUT = 60.0  # seconds for the page to load and Orca to read it; WebGL is drawn in software
+BROWSER_FLAGS = [
+    "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--no-default-browser-check", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--disable-extensions",
+    "--disable-features=Translate,MediaRouter,OptimizationHints", "--password-store=basic",
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--force-renderer-accessibility",
+    "--lang=de", "--window-position=0,0", "--window-size=1000,700",
+]
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def said_with_numbers(lines, sentence):
+    """The numbers of `sentence` (a pattern) where Orca said it last, or None."""
+    matches = list(re.finditer(sentence, " ".join(" ".join(lines).split())))
+    return [int(number) for number in matches[-1].groups()] if matches else None
+
+
+def task_pattern(title):
+    spoken, _ = TASKS[title]
+    return re.escape(spoken).replace(r"\{0\}", r"(\d+)").replace(r"\{1\}", r"(\d+)")
+
+
+def tally(right, wrong):
+    shown = lambda count: str(count) if count else NO_COUNT  # noqa: E731
+    return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
+
+
+def expect(child, action, keys, sentence):
+    """Presses `keys`; Orca must say a line matching `sentence` (a pattern); its numbers."""
+    lines = child.act(action, keys=keys, expected=[])
+    numbers = said_with_numbers(lines, sentence)
+    for _ in range(3):
+        if numbers is not None:
+            break
+        # Orca reads a live region once it is done with the key's echo: listen on.
+        more = child.act(f"{action} (weiter)", expected=[])
+        lines += more
+        numbers = said_with_numbers(lines, sentence)
+    check(numbers is not None, f"{action}: Orca says '{sentence}'")
+    return numbers
+
+
+def session(desktop, site):
+    port = free_port()
+    desktop.start("web-server", ["python3", "-m", "http.server", str(port), "--bind",
+                                 "127.0.0.1", "--directory", site])
+    profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
+    # A German page in a browser of another language: Chromium would offer to translate it,
+    # and Orca would read that offer.
+    os.makedirs(os.path.join(profile, "Default"))
+    with open(os.path.join(profile, "Default", "Preferences"), "w") as preferences:
+        json.dump({"translate": {"enabled": False}}, preferences)
+    url = f"http://127.0.0.1:{port}/"
+    desktop.start_program(["chromium", *BROWSER_FLAGS, f"--user-data-dir={profile}",
+                           f"--app={url}"])
+    environment = desktop.environment
+    os.environ.update(DISPLAY=environment["DISPLAY"],
+                      DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"])
+
+    def browser_window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
+                               env=environment, capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+    window = poll.until(browser_window, TIMEOUT, interval=0.5)
+    require(window is not None, "Chromium shows the page 'Quintaro'")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+    child = Child(desktop, None)
+    orca_session.TIMEOUT = TIMEOUT
+    # The window is drawn once the program runs; the page's first words are its title.
+    heard = child.act("Die Seite wird geladen", expected=[CAPTION])
+    # Orca passes every key to an application only in its focus mode, which it chooses by
+    # itself when the focus moves onto one. The drawing area has the focus from the start,
+    # and Orca does not always take that as a move (it may hear of the drawing area's caret
+    # first); then the child switches, as Orca's users do, with Orca+A.
+    if "Fokus-Modus" not in heard:
+        child.act("Orca+A (Fokus-Modus)", keys=("Insert+a",), expected=["Fokus-Modus"])
+
+    # Tab into the window and on to the answer field: its name, kind and task.
+    entry = SPOKEN["entry"]
+    add = task_pattern("Addition")
+    heard = child.tab_to(entry, limit=10)
+    task = said_with_numbers(heard, rf"{re.escape(entry)}\. Eingabefeld\. {add}")
+    require(task is not None, f"Tab onto the answer field: Orca says '{entry}. Eingabefeld.' "
+                              "and the task")
+
+    right_words = announced(SPOKEN["verdicts"]["answer"]["right"])
+    wrong_words = announced(SPOKEN["verdicts"]["answer"]["wrong"])
+    child.type(str(task[0] + task[1] + 1))
+    stays = expect(child, f"Addition: {task[0]} plus {task[1]} mit falscher Antwort und Enter",
+                   ("Return",), rf"{re.escape(wrong_words + ' ' + tally(0, 1))} "
+                                rf"Die Aufgabe bleibt\. {add}")
+    check(stays == task, "a wrong answer: the task stays")
+    child.type(str(task[0] + task[1]))
+    task = expect(child, f"Addition: {task[0]} plus {task[1]} mit richtiger Antwort und Enter",
+                  ("Return",), rf"{re.escape(right_words + ' ' + tally(1, 1))} "
+                               rf"Nächste Aufgabe\. {add}")
+
+    child.tab_to("0 bis 10")
+    expect(child, "Addition: Pfeil nach unten auf der Stufe '0 bis 10'", ("Down",),
+           rf"0 bis 20 gewählt\. Neue Aufgabe\. {add}")
+    child.tab_to("zurücksetzen")
+    expect(child, "Addition: Leertaste auf 'zurücksetzen'", ("space",),
+           rf"Zurückgesetzt\. {re.escape(tally(0, 0))} Die Aufgabe bleibt\. {add}")
+
+    child.tab_to("Addition", backwards=True)
+    expect(child, "Pfeil nach rechts auf der Reiterleiste: zur Seite Subtraktion", ("Right",),
+           rf"Subtraktion\. {task_pattern('Subtraktion')}")
+    for title in ("Multiplikation", "Division", "Wurzeln", "Quadratzahlen"):
+        child.act(f"Pfeil nach rechts: {title}", keys=("Right",), expected=[f"{title}."])
+    question = task_pattern("Primzahlen")
+    number = expect(child, "Pfeil nach rechts auf der Reiterleiste: zur Seite Primzahlen",
+                    ("Right",), rf"Primzahlen\. {question}")
+    yes = SPOKEN["yes"]
+    heard = child.tab_to(yes, limit=10)
+    number = said_with_numbers(heard, rf"{re.escape(yes)}\. Knopf\. {question}") or number
+    require(number is not None, f"'{yes}' is read with the question")
+    right = is_prime(number[0])
+    verdict = announced(SPOKEN["verdicts"]["prime"]["right" if right else "wrong"])
+    counts = (1, 0) if right else (0, 1)
+    next_words = r"Nächste Zahl\." if right else r"Die Zahl bleibt\."
+    expect(child, f"Primzahlen: {number[0]}, '{yes}' mit Leertaste", ("space",),
+           rf"{re.escape(verdict + ' ' + tally(*counts))} {next_words} {question}")
+
+
+def main():
+    site = os.path.abspath(sys.argv[1])
+    transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
+    desktop = OrcaDesktop()
+    try:
+        with desktop:
+            print(f"private desktop in {desktop.folder}", flush=True)
+            try:
+                session(desktop, site)
+            except Stop:
+                pass
+    except StartError as error:
+        check(False, f"the private desktop starts: {error}")
+    if transcript_path:
+        write_transcript(transcript_path)
+    if failures:
+        print(f"logs kept in {desktop.folder}")
+    else:
+        desktop.remove()
+    return summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
