@@ -23,12 +23,11 @@ import sys
 import tempfile
 
 from quintaro_harness import poll
-from quintaro_harness.checks import Stop, check, failures, require, summary
+from quintaro_harness.checks import check, require
 from quintaro_harness.window import CAPTION, NO_COUNT, SPOKEN, TASKS, announced, is_prime
 
 import orca_session
-from orca_session import Child, write_transcript
-from private_desktop import OrcaDesktop, StartError
+from orca_session import Child, run_on_private_desktop
 
 TIMEOUT = 60.0  # seconds for the page to load and Orca to read it; WebGL is drawn in software
 BROWSER_FLAGS = [
@@ -163,23 +162,7 @@ def session(desktop, site):
 def main():
     site = os.path.abspath(sys.argv[1])
     transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
-    desktop = OrcaDesktop()
-    try:
-        with desktop:
-            print(f"private desktop in {desktop.folder}", flush=True)
-            try:
-                session(desktop, site)
-            except Stop:
-                pass
-    except StartError as error:
-        check(False, f"the private desktop starts: {error}")
-    if transcript_path:
-        write_transcript(transcript_path)
-    if failures:
-        print(f"logs kept in {desktop.folder}")
-    else:
-        desktop.remove()
-    return summary()
+    return run_on_private_desktop(session, site, transcript_path)
 
 
 if __name__ == "__main__":

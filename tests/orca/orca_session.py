@@ -371,18 +371,20 @@ def second_witness(desktop):
           f"({len(notifications)}); missing: {missing}")
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
+def run_on_private_desktop(play, target, transcript_path, afterwards=None):
+    """Plays `play(desktop, target)` on a private desktop with Orca, then `afterwards(desktop)`
+    once it is shut down; writes the transcript, keeps the logs where a check failed, and gives
+    the exit status."""
     desktop = OrcaDesktop()
     try:
         with desktop:
             print(f"private desktop in {desktop.folder}", flush=True)
             try:
-                session(desktop, program)
+                play(desktop, target)
             except Stop:
                 pass
-        second_witness(desktop)
+        if afterwards is not None:
+            afterwards(desktop)
     except StartError as error:
         check(False, f"the private desktop starts: {error}")
     if transcript_path:
@@ -392,6 +394,12 @@ def main():
     else:
         desktop.remove()
     return summary()
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    transcript_path = sys.argv[2] if len(sys.argv) > 2 else None
+    return run_on_private_desktop(session, program, transcript_path, second_witness)
 
 
 if __name__ == "__main__":
