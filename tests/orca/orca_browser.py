@@ -18,16 +18,14 @@ import json
 import os
 import re
 import socket
-import subprocess
 import sys
 import tempfile
 
-from quintaro_harness import poll
 from quintaro_harness.checks import check, require
 from quintaro_harness.window import CAPTION, NO_COUNT, SPOKEN, TASKS, announced, is_prime
 
 import orca_session
-from orca_session import Child, run_on_private_desktop
+from orca_session import Child, focus_window, join_desktop, run_on_private_desktop
 
 TIMEOUT = 60.0  # seconds for the page to load and Orca to read it; WebGL is drawn in software
 BROWSER_FLAGS = [
@@ -90,17 +88,8 @@ def session(desktop, site):
     url = f"http://127.0.0.1:{port}/"
     desktop.start_program(["chromium", *BROWSER_FLAGS, f"--user-data-dir={profile}",
                            f"--app={url}"])
-    environment = desktop.environment
-    os.environ.update(DISPLAY=environment["DISPLAY"],
-                      DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"])
-
-    def browser_window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
-                               env=environment, capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
-    window = poll.until(browser_window, TIMEOUT, interval=0.5)
-    require(window is not None, "Chromium shows the page 'Quintaro'")
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+    join_desktop(desktop)
+    focus_window(desktop, f"Chromium shows the page '{CAPTION}'", interval=0.5)
     child = Child(desktop, None)
     orca_session.TIMEOUT = TIMEOUT
     # The window is drawn once the program runs; the page's first words are its title.

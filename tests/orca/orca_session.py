@@ -312,20 +312,32 @@ def session(desktop, program):
         stop(process, TIMEOUT)
 
 
-def run_session(desktop, process):
+def join_desktop(desktop):
+    """Makes this process a client of the private desktop's X server and session bus."""
     environment = desktop.environment
     os.environ.update(DISPLAY=environment["DISPLAY"],
                       DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"])
-    screen = Screen(TIMEOUT)
-    # A desktop's window manager gives the new window the keyboard; Xvfb has none.
+
+
+def focus_window(desktop, what, interval=0.2):
+    """Waits for the window titled like the program and gives it the keyboard, as a
+    desktop's window manager does (Xvfb has none)."""
+    environment = desktop.environment
+
     def visible_window():
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
                                env=environment, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
-    window = poll.until(visible_window, TIMEOUT, interval=0.2)
-    require(window is not None, "the window is on show")
-    child = Child(desktop, screen)
+    window = poll.until(visible_window, TIMEOUT, interval=interval)
+    require(window is not None, what)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+
+
+def run_session(desktop, process):
+    join_desktop(desktop)
+    screen = Screen(TIMEOUT)
+    focus_window(desktop, "the window is on show")
+    child = Child(desktop, screen)
     lines = child.act("Das Fenster bekommt den Fokus", expected=[CAPTION, PAGES[0]])
     check(any(PAGES[0] in line for line in lines), "Orca reads the window and the tab "
           f"'{PAGES[0]}'")
