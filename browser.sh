@@ -35,6 +35,7 @@ build=${QUINTARO_BROWSER_BUILD_DIR:-build-browser}
 start=$SECONDS
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
     -DBUILD_TESTING=OFF -DQUINTARO_BUILD_BENCHMARKS=OFF -DQUINTARO_HARDENING=OFF
 cmake --build "$build" --parallel "$(nproc)"
 echo "Quintaro for the browser: $((SECONDS - start)) s"

@@ -7,8 +7,8 @@
 #
 # quintaro_add_assets(<target>) does three things:
 #
-# 1. It compiles the window icon's pictures into <target> as the Qt resource "quintaro_icons".
-#    Their resource paths are exactly:
+# 1. It compiles the window icon's pictures into <target> as the Qt resource "quintaro_icons"
+#    (not for the browser, where the page has its own icon). Their resource paths are exactly:
 #
 #        :/icons/quintaro-<N>.rgba                                   N = each of icons/sizes.txt
 #
@@ -116,8 +116,11 @@ function(quintaro_add_assets target)
     set(assets "${QUINTARO_ASSETS_DIR}")
     set(icons "${assets}/icons")
 
-    # 1. The window icon as Qt resources.
-    quintaro_add_window_icon(${target})
+    # 1. The window icon as Qt resources. A page in the browser shows its own icon, the
+    #    site's; there the pictures would only add to the download.
+    if(NOT EMSCRIPTEN)
+        quintaro_add_window_icon(${target})
+    endif()
 
     # 2. Windows resources. quintaro.rc names quintaro.ico and quintaro.manifest without a
     #    folder, so the resource compiler gets app/windows/ as include folder. The manifest is

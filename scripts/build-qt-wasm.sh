@@ -67,7 +67,7 @@ options=(
     -DFEATURE_completer=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF
 )
 # The options are part of the name too: a Qt built with others is not the one asked for.
-flavour=$(printf '%s\n' "${options[@]}" "$(sha256sum "$here/qt-wasm-fonts.sh" | cut -c1-64)" \
+flavour=$(printf '%s\n' "${options[@]}" "$(sha256sum "$here/qt-wasm-source.sh" | cut -c1-64)" \
           | sha256sum | cut -c1-8)
 wasm="$cache/wasm"
 prefix="$wasm/qt-$qt_version-emscripten-$emscripten_version-$flavour"
@@ -81,8 +81,8 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# Qt's own source with the fonts that its browser plug-in carries cut to a German page's letters.
-source_dir=$("$here/qt-wasm-fonts.sh" "$("$here/fetch-qt-source.sh")" "$wasm/source-$qt_version-$flavour")
+# Qt's own source, less what it would put into every download without use for our window.
+source_dir=$("$here/qt-wasm-source.sh" "$("$here/fetch-qt-source.sh")" "$wasm/source-$qt_version-$flavour")
 emsdk=$("$here/emsdk-layout.sh" "$wasm/emsdk")
 export EMSDK="$emsdk"
 # Debian's emscripten runs its JavaScript tools with the node in PATH, which may not look in
