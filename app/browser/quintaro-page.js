@@ -171,11 +171,14 @@ window.quintaroPage = (() => {
         while (said.childElementCount > keptLines) said.firstElementChild.remove();
     }
 
-    // The program has shown and drawn its window, and its entry field has the focus: the page
-    // shows it in place of the loading line. The mark goes on the timeline once the browser
-    // has put that frame on screen (after the next animation frame).
+    // The program has shown and drawn its window, and a control of it has the focus: the page
+    // shows it in place of the loading line, and the keys go to it. (Qt gives the drawing area
+    // the browser's focus when its window becomes active, which a hidden element cannot take;
+    // the page gives it where nothing else of the page has it.) The mark goes on the timeline
+    // once the browser has put that frame on screen (after the next animation frame).
     function showUsableWindow() {
         show("running", "");
+        if (document.activeElement === document.body) canvas.focus();
         requestAnimationFrame(() => setTimeout(() => performance.mark("window-usable"), 0));
     }
 

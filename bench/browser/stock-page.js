@@ -13,6 +13,7 @@ performance.mark("page-script");
     };
     document.addEventListener("windowusable", () => {
         show("running", "");
+        if (document.activeElement === document.body) canvas.focus();
         requestAnimationFrame(() => setTimeout(() => performance.mark("window-usable"), 0));
     }, { once: true });
     const loader = QtLoader({
