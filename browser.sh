@@ -3,7 +3,7 @@
 # server can serve: build-browser/site. Installs what is missing (scripts/browser-packages.txt
 # and the test drivers of tests/browser), builds Qt for WebAssembly once into a cache outside
 # the checkout (scripts/build-qt-wasm.sh; QUINTARO_QT_WASM may name an existing one), then
-# the program.
+# the program, and beside it the browser benchmark's stock shape: build-browser/stock-site.
 #
 #   ./browser.sh           build
 #   ./browser.sh --serve   build, then serve the folder on http://127.0.0.1:8000/
@@ -43,6 +43,7 @@ echo "Quintaro for the browser: $((SECONDS - start)) s"
 site="$build/site"
 echo "The servable folder: $site"
 ls -l "$site"
+echo "The browser benchmark's stock shape (bench/browser): $build/stock-site"
 if $serve; then
     echo "Serving on http://127.0.0.1:8000/ (Ctrl+C ends it)"
     exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$site"

@@ -1,82 +1,85 @@
 #!/usr/bin/env bash
-# The browser build's download size (raw and gzipped) and the time from page load to a usable
-# window in headless Chromium; writes docs/performance-browser.md and puts it as the section "In the
-# browser" into docs/performance.md. Needs ./browser.sh first.
+# Quintaro in the browser side by side with its yardsticks, in headless Chromium: a plain page
+# that only runs a script (the browser's own cost), the stock shape (the same controls as a
+# stock Qt program, built with the same Qt and flags) and Quintaro, plus any other site folder
+# given as NAME=FOLDER (for example the site of an earlier build). Writes
+# docs/performance-browser.md, with docs/performance-browser-levers.md as its closing part,
+# and puts it as the section "In the browser" into docs/performance.md.
 #
-#   bench/browser-benchmark.sh [RUNS]      (default 5)
+#   bench/browser-benchmark.sh [RUNS] [NAME=SITE_FOLDER ...]     (RUNS default 5)
+#
+# Builds the browser folders first where they are missing (./browser.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
-runs=${1:-5}
-site=${QUINTARO_BROWSER_SITE:-$repo/build-browser/site}
-if [ ! -f "$site/quintaro.wasm" ]; then
-    echo "No browser build in $site: run ./browser.sh first." >&2
-    exit 1
+runs=5
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then
+    runs=$1
+    shift
 fi
+for extra in "$@"; do
+    name=${extra%%=*}
+    if [[ ! $name =~ ^[a-z][a-z0-9-]*$ || $extra != *=* || ! -d ${extra#*=} ]]; then
+        echo "usage: $0 [RUNS] [NAME=SITE_FOLDER ...] (NAME in lower case, the folder existing)" >&2
+        exit 2
+    fi
+done
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 
-sizes=$(cd "$site" && for file in *; do
+build=${QUINTARO_BROWSER_BUILD_DIR:-$repo/build-browser}
+if [ ! -f "$build/site/quintaro.wasm" ] || [ ! -f "$build/stock-site/stock.wasm" ]; then
+    QUINTARO_BROWSER_BUILD_DIR=$build "$repo/browser.sh"
+fi
+sites=("plain=$here/browser/plain" "stock=$build/stock-site" "quintaro=$build/site" "$@")
+
+visits=$(mktemp)
+trap 'rm -f "$visits"' EXIT
+echo "Measuring ${#sites[@]} pages, $runs runs each (load average at the start: $load)" >&2
+node "$here/browser/measure-load.mjs" "$runs" "${sites[@]}" | tee "$visits" >&2
+tables=$(node "$here/browser/report.mjs" "$visits" "${sites[@]}")
+
+extras=""
+for extra in "$@"; do
     # shellcheck disable=SC2016 # the backquotes are Markdown's, not a command
-    printf '| `%s` | %d | %d |\n' "$file" "$(stat -c %s "$file")" "$(gzip -9 -c "$file" | wc -c)"
-done)
-total_raw=$(cd "$site" && cat -- * | wc -c)
-total_gz=$(cd "$site" && for file in *; do gzip -9 -c "$file"; done | wc -c)
-build=$(dirname "$site")
-lato=$(for face in Regular Bold; do
-    printf '%s %d -> %d bytes; ' "$face" "$(stat -c %s /usr/share/fonts/truetype/lato/Lato-$face.ttf)" \
-        "$(stat -c %s "$build/app/browser/Lato-$face.ttf")"
-done)
-times=$(node "$repo/tests/browser/measure_load.mjs" "$site" "$runs")
-load=$(python3 - "$times" <<'PY'
-import json, statistics, sys
-rows = [json.loads(line) for line in sys.argv[1].splitlines() if line.strip()]
-for key, name in (("scriptsMs", "the page's scripts ran (loading line shown)"),
-                  ("runningMs", "Qt's loader reports the program running"),
-                  ("usableMs", "the window shows and takes input")):
-    values = [row[key] for row in rows]
-    print(f"| {name} | {statistics.median(values):.0f} | {min(values)} | {max(values)} |")
-PY
-)
-
-cat >"$repo/docs/performance-browser.md" <<EOF
+    extras+=$(printf -- '- `%s`: the site in `%s`\n' "${extra%%=*}" "${extra#*=}")$'\n'
+done
+commit=$(git -C "$repo" rev-parse --short HEAD)
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+qt=${qt##*/}
+server=$(cd "$here/browser" && node --input-type=module \
+    -e 'import { siteServerCommand } from "./site-server.mjs"; console.log(siteServerCommand("SITE").join(" "))')
+levers="$repo/docs/performance-browser-levers.md"
+{
+    cat <<EOF
 # Performance in the browser
 
-Written by \`bench/browser-benchmark.sh $runs\` from the folder that \`./browser.sh\` wrote.
+Written by \`bench/browser-benchmark.sh $runs${*:+ $*}\` at commit $commit.
 
 - Date: $(date -u +%Y-%m-%dT%H:%M:%SZ)
-- Machine: $(nproc) cores, load average when the runs started: $(cut -d' ' -f1-3 /proc/loadavg)
-- Browser: $(chromium --version 2>/dev/null | head -n1), headless, WebGL drawn in software (SwiftShader)
-- Qt $(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+-].*//') for WebAssembly, emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
+- Machine: $(nproc) cores, load average when the runs started: $load
+- Browser: $(chromium --version 2>/dev/null | head -n1), headless, WebGL drawn in software (SwiftShader), a window of 1000×700 at device pixel ratio 1
+- Qt for WebAssembly: $qt, emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
+- Web server: \`$server\` (bench/browser/site-server.mjs)
 
-## Download
+The pages:
 
-Every file of the folder, in bytes, as stored and as gzip -9 would send it (a server that
-compresses sends the second figure):
+- plain page: a page that only runs a script (bench/browser/plain): the browser's own cost
+- stock shape: Quintaro's controls as plain Qt widgets with no logic behind them
+  (bench/StockWindow.cpp), built with the same Qt, fonts and flags as Quintaro
+  (cmake/BrowserProgram.cmake), in a page of the same shape (bench/browser)
+- Quintaro: the folder that \`./browser.sh\` writes
+$extras
+The moments: *first script* when the page's own script runs; *program running* when Qt's
+loader reports it; *window takes input* when the program has shown and drawn its window and
+a control of it has the focus (the first focus goes to the row of tabs), and the page has
+shown it (the frame after).
 
-| file | bytes | gzipped |
-|---|---:|---:|
-$sizes
-| **all** | **$total_raw** | **$total_gz** |
-
-What keeps it small:
-
-- Qt is built statically, so the linker keeps only the Qt code the program reaches; without
-  threads, with Qt's optimise-for-size setting, and without the modules and plug-ins the
-  program does not use (SQL, network, XML, printing, Concurrent, D-Bus, Test, GIF, JPEG, ICO).
-- The program is compiled and linked with \`-Os\` (emscripten's wasm-opt shrinks the linked
-  program) and for the web only (\`-s ENVIRONMENT=web\`).
-- Lato is cut down to Basic Latin, Latin-1 and a few punctuation marks: ${lato%; }.
-- The \`.wasm\` compresses to less than half: a server that sends it gzipped (or Brotli) saves
-  more than half of the download. The browser compiles it while it downloads (\`WebAssembly.compileStreaming\`,
-  which needs the type \`application/wasm\`; Python's \`http.server\` sends it).
-
-## From page load to a usable window
-
-$runs runs, each in a fresh Chromium (nothing cached), the page served by \`python3 -m http.server\`
-on 127.0.0.1; milliseconds from the start of the navigation:
-
-| until | median | fastest | slowest |
-|---|---:|---:|---:|
-$load
+$tables
 EOF
+    if [ -f "$levers" ]; then
+        printf '\n'
+        cat "$levers"
+    fi
+} >"$repo/docs/performance-browser.md"
 "$here/browser-report-section.sh" "$repo/docs"
 echo "written to $repo/docs/performance-browser.md and its section of docs/performance.md"

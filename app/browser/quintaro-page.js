@@ -4,8 +4,11 @@
 // whole window smaller, also when the page changes size later (a window made narrower, a
 // tablet turned). It also tells the program when the window must be drawn at another
 // resolution (the browser's zoom, a screen of another density), and carries what the program
-// says to a screen reader into the page's live region.
+// says to a screen reader into the page's live region. The steps of the start land on the
+// page's timeline (performance.mark) for the browser's developer tools and the benchmark.
 "use strict";
+
+performance.mark("page-script");
 
 window.quintaroPage = (() => {
     const canvas = document.getElementById("quintaro");
@@ -168,7 +171,19 @@ window.quintaroPage = (() => {
         while (said.childElementCount > keptLines) said.firstElementChild.remove();
     }
 
+    // The program has shown and drawn its window, and a control of it has the focus: the page
+    // shows it in place of the loading line, and the keys go to it. (Qt gives the drawing area
+    // the browser's focus when its window becomes active, which a hidden element cannot take;
+    // the page gives it where nothing else of the page has it.) The mark goes on the timeline
+    // once the browser has put that frame on screen (after the next animation frame).
+    function showUsableWindow() {
+        show("running", "");
+        if (document.activeElement === document.body) canvas.focus();
+        requestAnimationFrame(() => setTimeout(() => performance.mark("window-usable"), 0));
+    }
+
     function start() {
+        document.addEventListener("windowusable", showUsableWindow, { once: true });
         askForNumberKeyboard();
         window.addEventListener("resize", followChange);
         window.visualViewport?.addEventListener("resize", followChange);
@@ -179,7 +194,9 @@ window.quintaroPage = (() => {
         loader = QtLoader({
             canvasElements: [canvas],
             showLoader: () => show("loading", "Quintaro wird geladen, einen Moment bitte …"),
-            showCanvas: () => show("running", ""),
+            // The program runs, but its window is not drawn yet: the loading line stays
+            // until the program says the window takes input (windowusable).
+            showCanvas: () => performance.mark("loader-running"),
             showError: () => show("error", "Quintaro konnte nicht geladen werden. Bitte lade die Seite neu."),
             showExit: () => show("exited", "Quintaro wurde beendet. Lade die Seite neu, um weiterzurechnen."),
         });

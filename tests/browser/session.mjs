@@ -49,7 +49,9 @@ export function chromiumFlags({ width, height, scale, userDataDir, extra = [] })
     ];
 }
 
-async function startChromium(options) {
+// Starts a headless Chromium with a fresh profile of its own; resolves to its process, its
+// profile folder and its DevTools port. options: width, height, scale, extra (chromiumFlags).
+export async function startChromium(options) {
     const userDataDir = mkdtempSync(join(tmpdir(), "quintaro-chromium-"));
     const chromium = spawn("chromium", chromiumFlags({ ...options, userDataDir }),
                            { stdio: ["ignore", "ignore", "pipe"] });
@@ -69,13 +71,29 @@ async function startChromium(options) {
 }
 
 // Ends a process this test started and waits for it to be gone (SIGKILL after 10 s).
-async function stop(child) {
+export async function stop(child) {
     if (!child || child.exitCode !== null || child.signalCode !== null) return;
     const gone = new Promise((resolve) => child.once("exit", resolve));
     child.kill("SIGTERM");
     const timer = setTimeout(() => child.kill("SIGKILL"), 10000);
     await gone;
     clearTimeout(timer);
+}
+
+// Ends a Chromium that startChromium started and removes its profile.
+export async function stopChromium(chromium) {
+    if (!chromium) return;
+    await stop(chromium.process);
+    // Chromium's helper processes may still be writing for a moment after it ended.
+    for (let attempt = 0; ; ++attempt) {
+        try {
+            rmSync(chromium.userDataDir, { recursive: true, force: true });
+            break;
+        } catch (error) {
+            if (attempt >= 20) throw error;
+            await sleep(250);
+        }
+    }
 }
 
 export class BrowserSession {
@@ -109,20 +127,8 @@ export class BrowserSession {
         try {
             if (this.cdp) await this.cdp.close();
         } catch { /* the browser may be gone already */ }
-        await stop(this.chromium?.process);
+        await stopChromium(this.chromium);
         await stop(this.server?.process);
-        if (this.chromium) {
-            // Chromium's helper processes may still be writing for a moment after it ended.
-            for (let attempt = 0; ; ++attempt) {
-                try {
-                    rmSync(this.chromium.userDataDir, { recursive: true, force: true });
-                    break;
-                } catch (error) {
-                    if (attempt >= 20) throw error;
-                    await sleep(250);
-                }
-            }
-        }
     }
 
     async evaluate(expression) {
