@@ -41,14 +41,13 @@ options=(
     -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_testlib=OFF -DFEATURE_opengl_widgets=OFF
+    -DFEATURE_testlib=OFF
     -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_ico=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
     -DFEATURE_movie=OFF -DFEATURE_picture=OFF -DFEATURE_pdf=OFF
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_xmlstreamreader=OFF -DFEATURE_xmlstreamwriter=OFF -DFEATURE_mimetype=OFF
-    -DFEATURE_cryptographichash=OFF
+    -DFEATURE_mimetype=OFF
     -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF
     -DFEATURE_filesystemmodel=OFF -DFEATURE_filesystemwatcher=OFF
@@ -56,8 +55,8 @@ options=(
     -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_wizard=OFF
     -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF
-    -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF -DFEATURE_mdiarea=OFF
-    -DFEATURE_toolbar=OFF -DFEATURE_statusbar=OFF -DFEATURE_statustip=OFF -DFEATURE_whatsthis=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_statusbar=OFF -DFEATURE_statustip=OFF -DFEATURE_whatsthis=OFF
     -DFEATURE_splitter=OFF -DFEATURE_toolbox=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
     -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_combobox=OFF
     -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
