@@ -5,6 +5,8 @@
 #   megabyte) hold only the letters of a German page, as the program's own Lato does;
 # - of the styles' pictures (a third of a megabyte of icons for file dialogs, tool bars and
 #   dock windows) only the one the Fusion style draws group boxes with stays.
+# - two includes that Qt 6.4 has without a check of the feature they need are mended, so that
+#   Qt builds without MIME types and without the file system model.
 # Prints the copy's path.
 #
 #   scripts/qt-wasm-source.sh QT_SOURCE COPY
@@ -36,6 +38,18 @@ awk '/^set\(qstyle_resource_files$/ { print; print "    \"styles/images/fusion_g
      skip && /^\)$/ { skip = 0 }
      !skip' "$source_dir/$widgets" >"$copy/$widgets"
 grep -q '"styles/images/fusion_groupbox.png"' "$copy/$widgets"
+
+# FIXME(Qt 6.5, check): both includes lack their feature's check in Qt 6.4.
+# The browser plug-in's drag and drop includes the MIME database, which it never uses.
+drag=src/plugins/platforms/wasm/qwasmdrag.cpp
+rm "$copy/$drag"
+grep -v '^#include <QMimeDatabase>$' "$source_dir/$drag" >"$copy/$drag"
+# Qt Widgets' header for the file system model that moved to Qt Gui forwards to it unchecked.
+forward=src/widgets/dialogs/qfilesystemmodel.h
+rm "$copy/$forward"
+sed 's|^#include <QtGui/QFileSystemModel>$|#include <QtGui/qtguiglobal.h>\n#if QT_CONFIG(filesystemmodel)\n#include <QtGui/QFileSystemModel>\n#endif|' \
+    "$source_dir/$forward" >"$copy/$forward"
+grep -q 'QT_CONFIG(filesystemmodel)' "$copy/$forward"
 
 touch "$copy/.trimmed"
 echo "$copy"
