@@ -89,8 +89,11 @@ QAccessibleInterface* QuintaroFactory(const QString& className, QObject* object)
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(object);
-    if (widget->property(kVerdictProperty).toBool()) {
-        return new VerdictAccessible(widget);
+    // Qt asks for every control once per class it derives from; looking up a property by
+    // name is dear, so only a label's own class name leads to it.
+    if (className == QLatin1String("TLabel")) {
+        return widget->property(kVerdictProperty).toBool() ? new VerdictAccessible(widget)
+                                                           : nullptr;
     }
     // A summary panel is a group of controls; as a plain frame it would be offered as a
     // window frame ("frame" is the role of top-level windows on the accessibility bus).

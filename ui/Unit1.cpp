@@ -81,6 +81,14 @@ TForm1::~TForm1() {
     }
 }
 
+QWidget* TForm1::Control(const QString& name) const {
+    QWidget* control = controls_.value(name);
+    if (auto* label = qobject_cast<TLabel*>(control)) {
+        label->EnsureMeasured(); // whoever asks may read its size
+    }
+    return control;
+}
+
 void TForm1::BuildPages() {
     // A page is read with its tab's caption.
     for (int index = 0; index < pageControl_->count(); ++index) {
@@ -88,7 +96,7 @@ void TForm1::BuildPages() {
     }
     std::array<TRadioGroup*, quintaro::kExerciseCount> frames{};
     for (const ControlRow& row : LayoutRows()) {
-        QWidget* control = Control(FromTable(row.name));
+        QWidget* control = controls_.value(FromTable(row.name)); // labels left unmeasured
         const QString spoken = FromTable(row.spoken);
         Page& page = PageOf(row.page);
         page.kind = row.page;

@@ -30,8 +30,9 @@ public:
     explicit TForm1(std::unique_ptr<quintaro::RandomSource> random = nullptr);
     ~TForm1() override;
 
-    // Every control of the layout by its name; null for an unknown name.
-    QWidget* Control(const QString& name) const { return controls_.value(name); }
+    // Every control of the layout by its name; null for an unknown name. A label is handed
+    // out measured, even on a page that has not been on show yet.
+    QWidget* Control(const QString& name) const;
     template <class T> T* Control(const QString& name) const {
         return dynamic_cast<T*>(Control(name));
     }

@@ -402,6 +402,38 @@ QString Clipping(const QLabel& label) {
     return {};
 }
 
+// How a label differs from where the layout puts its anchored edge and top, and from the size
+// of its text in its font; empty when it stands right and shows its whole text.
+QStringList LabelDifferences(const QLabel& label, const Control& row, const Layout& layout) {
+    const QString name = Name(row);
+    QStringList out;
+    const QPoint anchor = layout.anchors.at(name);
+    const int edge = row.edge == Edge::Right ? label.x() + label.width() : label.x();
+    if (edge != anchor.x() || label.y() != anchor.y()) {
+        out << QStringLiteral("%1: %2 edge at %3, top %4; expected %5, %6")
+                   .arg(name,
+                        row.edge == Edge::Right ? QStringLiteral("right") : QStringLiteral("left"))
+                   .arg(edge)
+                   .arg(label.y())
+                   .arg(anchor.x())
+                   .arg(anchor.y());
+    }
+    const QSize measured = SizeInFontFile(label.font(), MeasuredText(label));
+    if (std::abs(label.width() - measured.width()) > kMeasureSlack ||
+        std::abs(label.height() - measured.height()) > kMeasureSlack) {
+        out << QStringLiteral("%1 \"%2\": %3x%4, its text measures %5x%6 in its font")
+                   .arg(name, label.text())
+                   .arg(label.width())
+                   .arg(label.height())
+                   .arg(measured.width())
+                   .arg(measured.height());
+    }
+    if (const QString clipped = Clipping(label); !clipped.isEmpty()) {
+        out << name + QStringLiteral(": ") + clipped;
+    }
+    return out;
+}
+
 // How one control differs from where the layout puts it; empty when it stands right.
 QStringList ControlDifferences(const TForm1& window, const Control& row, const Layout& layout) {
     const QString name = Name(row);
@@ -440,34 +472,9 @@ QStringList ControlDifferences(const TForm1& window, const Control& row, const L
         }
         break;
     }
-    case Kind::Label: {
-        const auto* label = qobject_cast<const QLabel*>(widget);
-        const QPoint anchor = layout.anchors.at(name);
-        const int edge = row.edge == Edge::Right ? label->x() + label->width() : label->x();
-        if (edge != anchor.x() || label->y() != anchor.y()) {
-            out << QStringLiteral("%1: %2 edge at %3, top %4; expected %5, %6")
-                       .arg(name, row.edge == Edge::Right ? QStringLiteral("right")
-                                                          : QStringLiteral("left"))
-                       .arg(edge)
-                       .arg(label->y())
-                       .arg(anchor.x())
-                       .arg(anchor.y());
-        }
-        const QSize measured = SizeInFontFile(label->font(), MeasuredText(*label));
-        if (std::abs(label->width() - measured.width()) > kMeasureSlack ||
-            std::abs(label->height() - measured.height()) > kMeasureSlack) {
-            out << QStringLiteral("%1 \"%2\": %3x%4, its text measures %5x%6 in its font")
-                       .arg(name, label->text())
-                       .arg(label->width())
-                       .arg(label->height())
-                       .arg(measured.width())
-                       .arg(measured.height());
-        }
-        if (const QString clipped = Clipping(*label); !clipped.isEmpty()) {
-            out << name + QStringLiteral(": ") + clipped;
-        }
+    case Kind::Label:
+        out << LabelDifferences(*qobject_cast<const QLabel*>(widget), row, layout);
         break;
-    }
     default: {
         const QRect expected = layout.rects.at(name);
         if (widget->geometry() != expected) {
@@ -975,6 +982,43 @@ private Q_SLOTS:
         // The controls reach right to 808 and down to 388.
         const QSize reach(Scaled(808, dpi_, 120), Scaled(388, dpi_, 120));
         const QStringList differences = PageRoom(window, page, reach);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
+
+    void labelsStandRightWhenTheirPageFirstShows_data() { pageHoldsItsControls_data(); }
+
+    // The labels of a page stand and are sized as the layout says the first time the page
+    // comes on show, and its verdict the first time it comes up: read straight from the page,
+    // not looked up through the window, which would measure a label on the spot.
+    void labelsStandRightWhenTheirPageFirstShows() {
+        QFETCH(QString, page);
+        auto started = Start();
+        TForm1& window = *started.window;
+        const Layout expected = Rescaled(DesignLayout(), dpi_);
+        QWidget* sheet = window.Control(page);
+        const PageControls& parts = *std::find_if(
+            Pages().begin(), Pages().end(), [&](const PageControls& p) { return p.sheet == page; });
+        ClickTab(window, parts.index);
+        QCOMPARE(window.PageControl1()->currentWidget(), sheet);
+        // An empty answer is wrong; on the prime page either answer brings a verdict.
+        QTest::mouseClick(sheet->findChild<QWidget*>(parts.IsPrime() ? parts.no : parts.check),
+                          Qt::LeftButton);
+        QVERIFY(sheet->findChild<QLabel*>(parts.result)->isVisible());
+
+        // Every label of the page is on show now.
+        QStringList labels;
+        for (const Control& row : Controls()) {
+            if (row.kind == Kind::Label && PageOf(row) == page) {
+                labels << Name(row);
+            }
+        }
+        QStringList differences;
+        for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+            QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+            labels.removeOne(label->objectName());
+            differences << LabelDifferences(*label, *Row(label->objectName()), expected);
+        }
+        QVERIFY2(labels.isEmpty(), qPrintable(labels.join(u' ') + QStringLiteral(" not found")));
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
     }
 
