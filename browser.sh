@@ -32,10 +32,13 @@ export EMSDK
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 build=${QUINTARO_BROWSER_BUILD_DIR:-build-browser}
+# A build folder made with another Qt starts afresh: CMake keeps the first toolchain it saw.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 start=$SECONDS
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
     -DBUILD_TESTING=OFF -DQUINTARO_BUILD_BENCHMARKS=OFF -DQUINTARO_HARDENING=OFF
 cmake --build "$build" --parallel "$(nproc)"
 echo "Quintaro for the browser: $((SECONDS - start)) s"
