@@ -4,7 +4,8 @@
 // whole window smaller, also when the page changes size later (a window made narrower, a
 // tablet turned). It also tells the program when the window must be drawn at another
 // resolution (the browser's zoom, a screen of another density), and carries what the program
-// says to a screen reader into the page's live region.
+// says to a screen reader into the page's live region. Once the program runs, it has the
+// service worker keep the site for the next start, also without a network.
 "use strict";
 
 window.quintaroPage = (() => {
@@ -168,7 +169,30 @@ window.quintaroPage = (() => {
         while (said.childElementCount > keptLines) said.firstElementChild.remove();
     }
 
-    function start() {
+    // The service worker (service-worker.js, written by the build) keeps every file of the site,
+    // so that the next start needs no network. It is registered once the program runs, so that
+    // it does not compete with the first load. Where the browser has no service workers (or the
+    // page comes over plain HTTP from another machine), each start loads from the network.
+    function keepForOffline() {
+        navigator.serviceWorker?.register("service-worker.js").catch((error) =>
+            console.warn(`Quintaro: the site is not kept for offline use: ${error}`));
+    }
+
+    // A new version, fetched while an old one ran, waits until no page runs the old one. This
+    // page has not started the program yet: it lets the new version take over and loads anew
+    // from it, so that no page ever runs the files of two versions.
+    async function handedToNewVersion() {
+        if (!navigator.serviceWorker?.controller) return false;
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (!registration?.waiting) return false;
+        navigator.serviceWorker.addEventListener("controllerchange", () => location.reload(),
+                                                 { once: true });
+        registration.waiting.postMessage({ type: "SKIP_WAITING" });
+        return true;
+    }
+
+    async function start() {
+        if (await handedToNewVersion()) return;
         askForNumberKeyboard();
         window.addEventListener("resize", followChange);
         window.visualViewport?.addEventListener("resize", followChange);
@@ -179,7 +203,10 @@ window.quintaroPage = (() => {
         loader = QtLoader({
             canvasElements: [canvas],
             showLoader: () => show("loading", "Quintaro wird geladen, einen Moment bitte …"),
-            showCanvas: () => show("running", ""),
+            showCanvas: () => {
+                show("running", "");
+                keepForOffline();
+            },
             showError: () => show("error", "Quintaro konnte nicht geladen werden. Bitte lade die Seite neu."),
             showExit: () => show("exited", "Quintaro wurde beendet. Lade die Seite neu, um weiterzurechnen."),
         });
