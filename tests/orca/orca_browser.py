@@ -75,10 +75,15 @@ def expect(child, action, keys, sentence):
     return numbers
 
 
+# The site's own web server, as ./browser.sh --serve runs it.
+SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app",
+                          "browser", "serve-site.mjs")
+
+
 def session(desktop, site):
     port = free_port()
-    desktop.start("web-server", ["python3", "-m", "http.server", str(port), "--bind",
-                                 "127.0.0.1", "--directory", site])
+    desktop.start("web-server", ["node", SERVE_SITE, site, "--port", str(port),
+                                 "--bind", "127.0.0.1"])
     profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
     # A German page in a browser of another language: Chromium would offer to translate it,
     # and Orca would read that offer.
