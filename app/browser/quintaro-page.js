@@ -180,7 +180,7 @@ window.quintaroPage = (() => {
 
     // A new version, fetched while an old one ran, waits until no page runs the old one. This
     // page has not started the program yet: it lets the new version take over and loads anew
-    // from it, so that no page ever runs the files of two versions.
+    // from it, so that the program it starts comes whole from the new version.
     async function handedToNewVersion() {
         if (!navigator.serviceWorker?.controller) return false;
         const registration = await navigator.serviceWorker.getRegistration();
