@@ -102,9 +102,18 @@ def session(desktop, site):
     # Orca passes every key to an application only in its focus mode, which it chooses by
     # itself when the focus moves onto one. The drawing area has the focus from the start,
     # and Orca does not always take that as a move (it may hear of the drawing area's caret
-    # first); then the child switches, as Orca's users do, with Orca+A.
-    if "Fokus-Modus" not in heard:
-        child.act("Orca+A (Fokus-Modus)", keys=("Insert+a",), expected=["Fokus-Modus"])
+    # first); then the child switches, as Orca's users do, with Orca+A. Orca may go back to
+    # its browse mode right after that (it did where it heard only then that the page had
+    # loaded, seconds late): then the child switches once more.
+    def last_mode(lines):
+        modes = [line for line in lines if line in ("Fokus-Modus", "Stöbern-Modus")]
+        return modes[-1] if modes else None
+
+    for _ in range(3):
+        if last_mode(heard) == "Fokus-Modus":
+            break
+        heard = child.act("Orca+A (Fokus-Modus)", keys=("Insert+a",), expected=["Fokus-Modus"])
+    require(last_mode(heard) == "Fokus-Modus", "Orca+A switches Orca to its focus mode")
 
     # Tab into the window and on to the answer field: its name, kind and task.
     entry = SPOKEN["entry"]
