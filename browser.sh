@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds Quintaro for the browser (Debian 12, as root) and writes a folder that any static web
-# server can serve: build-browser/site. Installs what is missing (scripts/browser-packages.txt
-# and the test drivers of tests/browser), builds Qt for WebAssembly once into a cache outside
-# the checkout (scripts/build-qt-wasm.sh; QUINTARO_QT_WASM may name an existing one), then
-# the program, and beside it the browser benchmark's stock shape: build-browser/stock-site.
+# server can serve: build-browser/site. Installs what is missing (scripts/browser-packages.txt,
+# the site's build tools in app/browser and the test drivers of tests/browser), builds Qt for
+# WebAssembly once into a cache outside the checkout (scripts/build-qt-wasm.sh;
+# QUINTARO_QT_WASM may name an existing one), then the program, and beside it the browser
+# benchmark's stock shape: build-browser/stock-site.
 #
 #   ./browser.sh           build
-#   ./browser.sh --serve   build, then serve the folder on http://127.0.0.1:8000/
+#   ./browser.sh --serve   build, then serve the folder on http://127.0.0.1:8000/, each file
+#                          precompressed as the browser accepts it (app/browser/serve-site.mjs)
 set -euo pipefail
 cd "$(dirname "$0")"
 serve=false
@@ -18,9 +20,14 @@ esac
 
 scripts/install-deps.sh
 scripts/install-deps.sh scripts/browser-packages.txt
-if [ ! -d tests/browser/node_modules ]; then
-    npm ci --prefix tests/browser --no-audit --no-fund
-fi
+# The site's build tools and web server (app/browser) and the test drivers (tests/browser),
+# installed anew when their lock file changed.
+for tools in app/browser tests/browser; do
+    if [ ! -d "$tools/node_modules" ] \
+        || [ "$tools/package-lock.json" -nt "$tools/node_modules/.package-lock.json" ]; then
+        npm ci --prefix "$tools" --no-audit --no-fund
+    fi
+done
 
 start=$SECONDS
 qt=$(scripts/build-qt-wasm.sh)
@@ -48,6 +55,6 @@ echo "The servable folder: $site"
 ls -l "$site"
 echo "The browser benchmark's stock shape (bench/browser): $build/stock-site"
 if $serve; then
-    echo "Serving on http://127.0.0.1:8000/ (Ctrl+C ends it)"
-    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$site"
+    echo "Serving (Ctrl+C ends it) on"
+    exec node app/browser/serve-site.mjs "$site" --port 8000 --bind 127.0.0.1
 fi

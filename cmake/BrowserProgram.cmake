@@ -8,7 +8,10 @@
 #
 # The folder gets <target>.js and <target>.wasm, Qt's loader qtloader.js and the page files. It
 # is made anew whenever the program or a page file changes; a caller adds its own files to it
-# with add_custom_command(OUTPUT <folder>/<target>.wasm APPEND COMMAND ...).
+# with add_custom_command(OUTPUT <folder>/<target>.wasm APPEND COMMAND ...), and then has every
+# file that compresses put beside it precompressed, as the web server sends it:
+#
+#     quintaro_browser_site_compressed(<target> SITE <folder>)
 
 set(QUINTARO_BROWSER_DIR "${CMAKE_CURRENT_LIST_DIR}/../app/browser")
 cmake_path(NORMAL_PATH QUINTARO_BROWSER_DIR)
@@ -23,6 +26,8 @@ if(NOT TARGET quintaro_page_signals)
 endif()
 
 find_program(QUINTARO_PYFTSUBSET pyftsubset REQUIRED)
+find_program(QUINTARO_NODE node REQUIRED)
+find_program(QUINTARO_BROTLI brotli REQUIRED)
 
 function(quintaro_browser_program target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SITE" "PAGE_FILES")
@@ -65,4 +70,13 @@ function(quintaro_browser_program target)
         COMMENT "The servable folder: ${site}"
         VERBATIM)
     add_custom_target(${target}_site ALL DEPENDS "${site}/${target}.wasm")
+endfunction()
+
+# The gzip and Brotli copies of the folder's files (app/browser/compress-site.sh): the last step.
+function(quintaro_browser_site_compressed target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SITE" "")
+    set(compress "${QUINTARO_BROWSER_DIR}/compress-site.sh")
+    add_custom_command(OUTPUT "${arg_SITE}/${target}.wasm" APPEND
+        COMMAND "${compress}" "${arg_SITE}"
+        DEPENDS "${compress}")
 endfunction()

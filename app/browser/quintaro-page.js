@@ -6,6 +6,8 @@
 // resolution (the browser's zoom, a screen of another density), and carries what the program
 // says to a screen reader into the page's live region. The steps of the start land on the
 // page's timeline (performance.mark) for the browser's developer tools and the benchmark.
+// Once the window takes input, it has the service worker keep the site for the next start,
+// also without a network.
 "use strict";
 
 performance.mark("page-script");
@@ -180,9 +182,33 @@ window.quintaroPage = (() => {
         show("running", "");
         if (document.activeElement === document.body) canvas.focus();
         requestAnimationFrame(() => setTimeout(() => performance.mark("window-usable"), 0));
+        keepForOffline();
     }
 
-    function start() {
+    // The service worker (service-worker.js, written by the build) keeps every file of the site,
+    // so that the next start needs no network. It is registered once the window takes input, so that
+    // it does not compete with the first load. Where the browser has no service workers (or the
+    // page comes over plain HTTP from another machine), each start loads from the network.
+    function keepForOffline() {
+        navigator.serviceWorker?.register("service-worker.js").catch((error) =>
+            console.warn(`Quintaro: the site is not kept for offline use: ${error}`));
+    }
+
+    // A new version, fetched while an old one ran, waits until no page runs the old one. This
+    // page has not started the program yet: it lets the new version take over and loads anew
+    // from it, so that the program it starts comes whole from the new version.
+    async function handedToNewVersion() {
+        if (!navigator.serviceWorker?.controller) return false;
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (!registration?.waiting) return false;
+        navigator.serviceWorker.addEventListener("controllerchange", () => location.reload(),
+                                                 { once: true });
+        registration.waiting.postMessage({ type: "SKIP_WAITING" });
+        return true;
+    }
+
+    async function start() {
+        if (await handedToNewVersion()) return;
         document.addEventListener("windowusable", showUsableWindow, { once: true });
         askForNumberKeyboard();
         window.addEventListener("resize", followChange);

@@ -11,6 +11,7 @@ import test from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 
+import { addition, answerAndHear, lineStarting, taskOfField, verdictLine } from "./answering.mjs";
 import { BrowserSession, outputDir } from "./session.mjs";
 import { PageReader, matchSentence, said, taskPattern } from "./spoken.mjs";
 import { QuintaroWindow, controls } from "./window.mjs";
@@ -26,35 +27,6 @@ async function openWindow(name) {
     await reader.start();
     await window.waitUntilShown();
     return { session, window, reader };
-}
-
-const addition = new RegExp(taskPattern("Addition"));
-const lineStarting = (start) => (lines) => lines.some((line) => line.startsWith(start));
-
-// Clicks the answer field; the task, as the field is read with it: [a, b].
-async function taskOfField(window, reader) {
-    const lines = await reader.after(() => window.clickOn(controls.entry),
-                                     lineStarting(`${said.entry}.`));
-    const field = lines.find((line) => line.startsWith(`${said.entry}.`));
-    const task = matchSentence(field, [`${said.entry}.`, "Eingabefeld.", addition]);
-    assert.ok(task, `the answer field: "${field}"`);
-    return task;
-}
-
-const verdictLine = (line) =>
-    [said.answerVerdict(true), said.answerVerdict(false)].some((v) => line.startsWith(`${v}.`));
-
-// Types `text` and Enter into the answer field; what is said of the verdict, and the colour
-// of the verdict on show (looked for from the start: it shows for a second only).
-async function answerAndHear(session, window, reader, text) {
-    const [lines, colour] = await Promise.all([
-        reader.after(async () => {
-            await session.type(text);
-            await session.enter();
-        }, (lines) => lines.some(verdictLine)),
-        window.awaitVerdict(),
-    ]);
-    return { line: lines.find(verdictLine), colour };
 }
 
 test("right and wrong answers on the addition page", async () => {

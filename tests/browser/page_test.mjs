@@ -1,11 +1,12 @@
 // The page around the window: what a visitor sees while it loads, how long it takes until the
 // window can be used, where the window stands and at what resolution it is drawn, and that
-// the page fetches nothing from elsewhere and leaves nothing behind.
+// the page fetches nothing from elsewhere and keeps nothing but the site's own files.
 //
 //   node page_test.mjs SITE_FOLDER
 
 import test from "node:test";
 import assert from "node:assert/strict";
+import { readdirSync } from "node:fs";
 import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
@@ -67,15 +68,26 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
         const foreign = session.requests.filter((url) =>
             !url.startsWith(session.origin) && !url.startsWith("blob:") && !url.startsWith("data:"));
         assert.deepEqual(foreign, []);
-        // No cookies, nothing in the origin's storage.
+        // No cookies, nothing in the origin's storage but the site's own files, which the
+        // service worker keeps for a start without a network.
         const { cookies } = await session.cdp.Network.getCookies({ urls: [session.origin] });
         assert.deepEqual(cookies, []);
         const stored = await session.evaluate(
             "Promise.all([localStorage.length, sessionStorage.length, " +
-            "indexedDB.databases().then(d => d.length), caches.keys().then(k => k.length)])");
-        assert.deepEqual(stored, [0, 0, 0, 0]);
-        const { usage } = await session.cdp.Storage.getUsageAndQuota({ origin: session.origin });
-        assert.equal(usage, 0);
+            "indexedDB.databases().then(d => d.length)])");
+        assert.deepEqual(stored, [0, 0, 0]);
+        const kept = await session.evaluate(`(async () => {
+            const paths = [];
+            for (const name of await caches.keys()) {
+                for (const request of await (await caches.open(name)).keys()) {
+                    paths.push(new URL(request.url).pathname.slice(1));
+                }
+            }
+            return paths;
+        })()`);
+        const siteFiles = readdirSync(site);
+        assert.deepEqual(kept.filter((path) => !siteFiles.includes(path)), [],
+                         "the caches hold files of the site only");
         void controls;
     } finally {
         await session.close();

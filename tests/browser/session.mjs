@@ -11,16 +11,20 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
-// Starts `python3 -m http.server` on a free port of 127.0.0.1; resolves to its address.
-function startServer(site) {
+// The site's own web server (app/browser/serve-site.mjs): each file precompressed as the
+// browser accepts it, with its content type.
+const serveSite = new URL("../../app/browser/serve-site.mjs", import.meta.url).pathname;
+
+// Starts the web server on `port` of 127.0.0.1 (0: a free one); resolves to its address.
+function startServer(site, port = 0) {
     return new Promise((resolve, reject) => {
-        const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                                         "--directory", site],
+        const server = spawn(process.execPath, [serveSite, site, "--port", String(port),
+                                                "--bind", "127.0.0.1"],
                              { stdio: ["ignore", "pipe", "pipe"] });
         let seen = "";
         const onData = (chunk) => {
             seen += chunk;
-            const match = /port (\d+)/.exec(seen);
+            const match = /^http:\/\/127\.0\.0\.1:(\d+)\/\n/.exec(seen);
             if (match) {
                 server.stdout.off("data", onData);
                 server.stdout.resume();
@@ -29,7 +33,8 @@ function startServer(site) {
         };
         server.stdout.setEncoding("utf8");
         server.stdout.on("data", onData);
-        server.stderr.resume();
+        server.stderr.setEncoding("utf8");
+        server.stderr.on("data", (chunk) => { seen += chunk; });
         server.on("exit", (code) => reject(new Error(`web server ended with ${code}: ${seen}`)));
     });
 }
@@ -122,6 +127,15 @@ export class BrowserSession {
     }
 
     get origin() { return this.server.origin; }
+
+    // Ends the web server: the network is gone for the page. The origin stays as it was.
+    async stopServer() { await stop(this.server.process); }
+
+    // Serves another folder at the same origin (the same port), as a new version of the site.
+    async serve(site) {
+        await this.stopServer();
+        this.server = await startServer(site, new URL(this.origin).port);
+    }
 
     async close() {
         try {

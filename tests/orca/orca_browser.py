@@ -75,10 +75,15 @@ def expect(child, action, keys, sentence):
     return numbers
 
 
+# The site's own web server, as ./browser.sh --serve runs it.
+SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app",
+                          "browser", "serve-site.mjs")
+
+
 def session(desktop, site):
     port = free_port()
-    desktop.start("web-server", ["python3", "-m", "http.server", str(port), "--bind",
-                                 "127.0.0.1", "--directory", site])
+    desktop.start("web-server", ["node", SERVE_SITE, site, "--port", str(port),
+                                 "--bind", "127.0.0.1"])
     profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
     # A German page in a browser of another language: Chromium would offer to translate it,
     # and Orca would read that offer.
@@ -97,9 +102,18 @@ def session(desktop, site):
     # Orca passes every key to an application only in its focus mode, which it chooses by
     # itself when the focus moves onto one. The drawing area has the focus from the start,
     # and Orca does not always take that as a move (it may hear of the drawing area's caret
-    # first); then the child switches, as Orca's users do, with Orca+A.
-    if "Fokus-Modus" not in heard:
-        child.act("Orca+A (Fokus-Modus)", keys=("Insert+a",), expected=["Fokus-Modus"])
+    # first); then the child switches, as Orca's users do, with Orca+A. Orca may go back to
+    # its browse mode right after that (it did where it heard only then that the page had
+    # loaded, seconds late): then the child switches once more.
+    def last_mode(lines):
+        modes = [line for line in lines if line in ("Fokus-Modus", "Stöbern-Modus")]
+        return modes[-1] if modes else None
+
+    for _ in range(3):
+        if last_mode(heard) == "Fokus-Modus":
+            break
+        heard = child.act("Orca+A (Fokus-Modus)", keys=("Insert+a",), expected=["Fokus-Modus"])
+    require(last_mode(heard) == "Fokus-Modus", "Orca+A switches Orca to its focus mode")
 
     # Tab into the window and on to the answer field: its name, kind and task.
     entry = SPOKEN["entry"]
