@@ -46,8 +46,6 @@ done
 commit=$(git -C "$repo" rev-parse --short HEAD)
 qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
 qt=${qt##*/}
-server=$(cd "$here/browser" && node --input-type=module \
-    -e 'import { siteServerCommand } from "./site-server.mjs"; console.log(siteServerCommand("SITE").join(" "))')
 levers="$repo/docs/performance-browser-levers.md"
 {
     cat <<EOF
@@ -59,7 +57,8 @@ Written by \`bench/browser-benchmark.sh $runs${*:+ $*}\` at commit $commit.
 - Machine: $(nproc) cores, load average when the runs started: $load
 - Browser: $(chromium --version 2>/dev/null | head -n1), headless, WebGL drawn in software (SwiftShader), a window of 1000×700 at device pixel ratio 1
 - Qt for WebAssembly: $qt, emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
-- Web server: \`$server\` (bench/browser/site-server.mjs)
+- Web server: the site's own (app/browser/serve-site.mjs, as \`./browser.sh --serve\`): each file in the
+  precompressed copy the browser accepts (Brotli before gzip), revalidated on every visit
 
 The pages:
 

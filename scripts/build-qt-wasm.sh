@@ -28,9 +28,10 @@ qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+-].*//')
 
 # Static, without threads, and only what a Widgets program of a few tabs, labels, buttons and
 # entry fields reaches: no SQL, network, XML, printing, style sheets, item views, dialogs,
-# graphics view, rich-text writers or image formats other than PNG. Qt and the programs are
-# compiled for size with link-time optimisation, so that the linker keeps only what is used.
-# Host tools (moc, rcc, uic) come from Debian's Qt.
+# graphics view, rich-text writers or image formats other than PNG, compiled for size.
+# Host tools (moc, rcc, uic) come from Debian's Qt. Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+# is left out: with Debian's emscripten 3.1.6 (ThinLTO), a program linked with it called a
+# missing function as soon as Qt set up its screen ("RuntimeError: null function").
 options=(
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
     -DCMAKE_BUILD_TYPE=Release
@@ -38,7 +39,6 @@ options=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_thread=OFF
     -DFEATURE_optimize_size=ON
-    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_dbus=OFF
     -DFEATURE_testlib=OFF

@@ -13,8 +13,7 @@
 // first-frame (that drawing on screen) and state-running (the page's data-state says running),
 // which also time a site whose program tells its page nothing.
 
-import { startChromium, stop, stopChromium } from "../../tests/browser/session.mjs";
-import { startSiteServer } from "./site-server.mjs";
+import { startChromium, startServer, stop, stopChromium } from "../../tests/browser/session.mjs";
 
 import { createRequire } from "node:module";
 import { readdirSync, readFileSync } from "node:fs";
@@ -152,7 +151,7 @@ const sites = siteArgs.map((arg) => {
 const servers = [];
 try {
     for (const site of sites) {
-        const server = await startSiteServer(site.folder);
+        const server = await startServer(site.folder);
         servers.push(server);
         site.origin = server.origin;
     }

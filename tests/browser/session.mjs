@@ -16,7 +16,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 const serveSite = new URL("../../app/browser/serve-site.mjs", import.meta.url).pathname;
 
 // Starts the web server on `port` of 127.0.0.1 (0: a free one); resolves to its address.
-function startServer(site, port = 0) {
+export function startServer(site, port = 0) {
     return new Promise((resolve, reject) => {
         const server = spawn(process.execPath, [serveSite, site, "--port", String(port),
                                                 "--bind", "127.0.0.1"],
