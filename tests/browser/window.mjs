@@ -231,8 +231,10 @@ export class QuintaroWindow {
 
     // The task of an answer page with two numbers: [first, sign, second]. Tesseract now and
     // then takes an 8 for a 3 or 6, so a task is taken only where two ways of reading the
-    // picture agree on it, and a fresh picture is read where none do.
-    async readTask() {
+    // picture agree on it, and a fresh picture is read where none do. Where the caller knows
+    // the task from elsewhere (the page's announcement), one way of reading it so is enough:
+    // Tesseract reads a lone digit far from the sign in only some of its layouts.
+    async readTask(expected = null) {
         const pattern = /^(\d+) ?([+-])+ ?(\d+)\b/;
         const readings = [];
         for (let attempt = 1; attempt <= 3; ++attempt) {
@@ -244,7 +246,7 @@ export class QuintaroWindow {
                 const match = pattern.exec(text);
                 if (!match) continue;
                 const task = `${Number(match[1])} ${match[2]} ${Number(match[3])}`;
-                if (tasks.includes(task)) {
+                if (tasks.includes(task) || task === expected?.join(" ")) {
                     return [Number(match[1]), match[2], Number(match[3])];
                 }
                 tasks.push(task);
