@@ -20,6 +20,15 @@ export async function taskOfField(window, reader) {
     return task;
 }
 
+// The task as the page last said it with the answer field (the field took the focus): [a, b],
+// or null where the page has not said it.
+export async function taskSaidOfField(session) {
+    const lines = await session.evaluate(
+        "[...document.getElementById('said').children].map((line) => line.textContent)");
+    const field = lines.findLast((line) => line.startsWith(`${said.entry}.`));
+    return field ? matchSentence(field, [`${said.entry}.`, "Eingabefeld.", addition]) : null;
+}
+
 export const verdictLine = (line) =>
     [said.answerVerdict(true), said.answerVerdict(false)].some((v) => line.startsWith(`${v}.`));
 

@@ -12,6 +12,7 @@ import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
 import { QuintaroWindow, controls } from "./window.mjs";
+import { taskSaidOfField } from "./answering.mjs";
 
 const site = process.argv[2];
 
@@ -46,7 +47,10 @@ for (const { name, width, height } of [
         assert.equal(keyboard.mode, "numeric");
 
         // What the on-screen keyboard types, one key after the other, reaches the entry field.
-        const [a, sign, b] = await window.readTask();
+        // The drawn task, read where two ways of reading agree, or one gives the task the
+        // page said with the field.
+        const said = await taskSaidOfField(session);
+        const [a, sign, b] = await window.readTask(said && [said[0], "+", said[1]]);
         const answer = sign === "+" ? a + b : a - b;
         for (const digit of String(answer)) {
             await Input.insertText({ text: digit });
