@@ -9,33 +9,29 @@
 #include "WindowPlacement.h"
 #ifdef Q_OS_WASM
 #include "BrowserPage.h"
-#include "PageSignals.h"
 #endif
+#include "browser/PageSignals.h"
 
 #include <QApplication>
 
 int main(int /*argc*/, char* argv[]) {
-#ifdef Q_OS_WASM
     MarkStartStep("main");
-#endif
     PrepareEnvironment();
     OwnNameOnly arguments(argv);
     QApplication application(arguments.count(), arguments.values());
-#ifdef Q_OS_WASM
     MarkStartStep("qt-started");
-#endif
     PresentApplication();
     TranslateQt();
     InstallFonts();
 
     TForm1 window;
-#ifdef Q_OS_WASM
     MarkStartStep("window-built");
+#ifdef Q_OS_WASM
     PlaceInBrowserPage(window);
-    TellPageWhenUsable(window);
 #else
     PlaceNewWindow(window);
 #endif
+    TellPageWhenUsable(window);
     const auto frame = ShowMainWindow(window);
     return application.exec();
 }

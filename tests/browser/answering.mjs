@@ -10,12 +10,16 @@ import { controls } from "./window.mjs";
 export const addition = new RegExp(taskPattern("Addition"));
 export const lineStarting = (start) => (lines) => lines.some((line) => line.startsWith(start));
 
+// The task in what is said of the answer field as it takes the focus: [a, b], or null.
+const taskInFieldLine = (line) =>
+    matchSentence(line, [`${said.entry}.`, "Eingabefeld.", addition]);
+
 // Clicks the answer field; the task, as the field is read with it: [a, b].
 export async function taskOfField(window, reader) {
     const lines = await reader.after(() => window.clickOn(controls.entry),
                                      lineStarting(`${said.entry}.`));
     const field = lines.find((line) => line.startsWith(`${said.entry}.`));
-    const task = matchSentence(field, [`${said.entry}.`, "Eingabefeld.", addition]);
+    const task = taskInFieldLine(field);
     assert.ok(task, `the answer field: "${field}"`);
     return task;
 }
@@ -26,7 +30,7 @@ export async function taskSaidOfField(session) {
     const lines = await session.evaluate(
         "[...document.getElementById('said').children].map((line) => line.textContent)");
     const field = lines.findLast((line) => line.startsWith(`${said.entry}.`));
-    return field ? matchSentence(field, [`${said.entry}.`, "Eingabefeld.", addition]) : null;
+    return field ? taskInFieldLine(field) : null;
 }
 
 export const verdictLine = (line) =>
