@@ -61,6 +61,9 @@ void PresentApplication() {
     QApplication::setApplicationVersion(QStringLiteral(QUINTARO_VERSION));
     QApplication::setOrganizationDomain(QStringLiteral("quintaro.de"));
     QApplication::setDesktopFileName(QStringLiteral("de.quintaro.Quintaro"));
+}
+
+void SetApplicationIcon() {
     QIcon icon;
     // Every size the build compiled in, as undecoded pixels: decoding the same pictures from
     // PNG took a tenth of the whole start.

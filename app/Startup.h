@@ -6,8 +6,14 @@
 // bus runs, none is started for us either (see KeepSessionBusUnstarted).
 void PrepareEnvironment();
 
-// Name, version, desktop entry and icon by which the desktop shows the program.
+// Name, version and desktop entry by which the desktop shows the program.
 void PresentApplication();
+
+// The icon by which the desktop shows the program's windows. The program sets it once its window
+// is shown: Qt converts the icon for the window system as it makes a window out of an icon set
+// before, twice over, and once for a window that already exists; the window is on its way to
+// the screen meanwhile, and the icon follows it there within a millisecond.
+void SetApplicationIcon();
 
 // Qt's own words, such as the entry field's context menu and the names of keys, in German
 // like every other word of the window, whatever language the system speaks. The translation

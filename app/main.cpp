@@ -33,5 +33,6 @@ int main(int /*argc*/, char* argv[]) {
 #endif
     TellPageWhenUsable(window);
     const auto frame = ShowMainWindow(window);
+    SetApplicationIcon();
     return application.exec();
 }

@@ -164,6 +164,7 @@ int main(int argc, char* argv[]) {
 
     TForm1 form(std::make_unique<quintaro::SeededRandom>(20261216));
     form.show();
+    SetApplicationIcon();
     if (!QTest::qWaitForWindowExposed(&form)) {
         qFatal("the window was never exposed");
     }

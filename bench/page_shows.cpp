@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
     InstallFonts();
     TForm1 window;
     window.show();
+    SetApplicationIcon();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;
     }

@@ -104,6 +104,10 @@ int main(int argc, char* argv[]) {
     window->installEventFilter(&watcher);
     window->show();
     Mark("shown");
+    if (!stock) {
+        SetApplicationIcon();
+        Mark("SetApplicationIcon");
+    }
     const int code = application.exec();
 
     std::printf("{\"steps\": [");

@@ -13,6 +13,7 @@
         PrepareEnvironment();                                                                      \
         QApplication application(argc, argv);                                                      \
         PresentApplication();                                                                      \
+        SetApplicationIcon();                                                                      \
         TranslateQt();                                                                             \
         InstallFonts();                                                                            \
         TestObject test;                                                                           \

@@ -72,7 +72,7 @@ def observe(session, program, arguments, environment):
         geometry = window.get_geometry()
         origin = session.root.translate_coords(window, 0, 0)
         hints = window.get_wm_normal_hints()
-        icon = session.property(window, "_NET_WM_ICON")
+        icon = session.property_once_set(window, "_NET_WM_ICON")
         top = geometry.height * 3 // 10  # above the task heading: nothing random there
         pixels = settled_pixels(session, window, geometry.width, top)
         seen = {

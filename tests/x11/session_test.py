@@ -92,7 +92,7 @@ def run_once(program, dpi, arguments, answer_before_close, announce=NO_BUS):
             check(wm_class is not None and "quintaro" in [part.lower() for part in wm_class],
                   f"{label}: WM_CLASS names the program ({wm_class})")
 
-            icon = session.property(window, "_NET_WM_ICON")
+            icon = session.property_once_set(window, "_NET_WM_ICON")
             sizes = []
             position = 0
             while icon is not None and position + 2 <= len(icon):

@@ -58,6 +58,11 @@ class Session:
         prop = window.get_full_property(self.atom(name), kind)
         return None if prop is None else prop.value
 
+    def property_once_set(self, window, name, timeout=10):
+        """A property that a program sets just after its window maps (such as its icon), once it
+        is there; None after `timeout` seconds."""
+        return poll.until(lambda: self.property(window, name), timeout)
+
     def close(self, window):
         """Asks the window to close, as a window manager's close button does."""
         close_window(self.display, window)
