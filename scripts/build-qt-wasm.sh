@@ -29,9 +29,11 @@ qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+-].*//')
 # Static, without threads, and only what a Widgets program of a few tabs, labels, buttons and
 # entry fields reaches: no SQL, network, XML, printing, style sheets, item views, dialogs,
 # graphics view, rich-text writers or image formats other than PNG, compiled for size.
-# Host tools (moc, rcc, uic) come from Debian's Qt. Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION)
-# is left out: with Debian's emscripten 3.1.6 (ThinLTO), a program linked with it called a
-# missing function as soon as Qt set up its screen ("RuntimeError: null function").
+# Host tools (moc, rcc, uic) come from Debian's Qt.
+# FIXME(Qt unknown, try again with a newer emscripten or Qt): link-time optimisation
+# (CMAKE_INTERPROCEDURAL_OPTIMIZATION) is left out: with Debian's emscripten 3.1.6 (ThinLTO), a
+# program linked with it called a missing function as soon as Qt set up its screen
+# ("RuntimeError: null function").
 options=(
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
     -DCMAKE_BUILD_TYPE=Release
@@ -65,8 +67,9 @@ options=(
     -DFEATURE_listwidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_treewidget=OFF
     -DFEATURE_completer=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF
 )
-# The options are part of the name too: a Qt built with others is not the one asked for.
-flavour=$(printf '%s\n' "${options[@]}" "$(sha256sum "$here/qt-wasm-source.sh" | cut -c1-64)" \
+# The options and the source's trimming are part of the name too: a Qt built with others is not
+# the one asked for. (The trimming's comments are not: a reworded comment builds the same Qt.)
+flavour=$(printf '%s\n' "${options[@]}" "$(grep -v '^ *#' "$here/qt-wasm-source.sh")" \
           | sha256sum | cut -c1-8)
 wasm="$cache/wasm"
 prefix="$wasm/qt-$qt_version-emscripten-$emscripten_version-$flavour"

@@ -39,7 +39,8 @@ awk '/^set\(qstyle_resource_files$/ { print; print "    \"styles/images/fusion_g
      !skip' "$source_dir/$widgets" >"$copy/$widgets"
 grep -q '"styles/images/fusion_groupbox.png"' "$copy/$widgets"
 
-# FIXME(Qt 6.5, check): both includes lack their feature's check in Qt 6.4.
+# FIXME(Qt unknown, check with each upgrade): both includes lack their feature's check in Qt 6.4;
+# drop the mending once Qt builds without MIME types and the file system model as it is.
 # The browser plug-in's drag and drop includes the MIME database, which it never uses.
 drag=src/plugins/platforms/wasm/qwasmdrag.cpp
 rm "$copy/$drag"
