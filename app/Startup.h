@@ -9,10 +9,9 @@ void PrepareEnvironment();
 // Name, version and desktop entry by which the desktop shows the program.
 void PresentApplication();
 
-// The icon by which the desktop shows the program's windows. The program sets it once its window
-// is shown: Qt converts the icon for the window system as it makes a window out of an icon set
-// before, twice over, and once for a window that already exists; the window is on its way to
-// the screen meanwhile, and the icon follows it there within a millisecond.
+// The icon by which the desktop shows the program's windows, set once the window is shown: for
+// a window it makes after the icon was set, Qt converts the icon for the window system twice,
+// for a window that exists once; and the window is on its way to the screen meanwhile.
 void SetApplicationIcon();
 
 // Qt's own words, such as the entry field's context menu and the names of keys, in German
