@@ -1,7 +1,8 @@
 // Loads each site in headless Chromium, interleaved, and prints one JSON line per visit: what
 // came over the wire and the marks the page put on its timeline (milliseconds from the start
 // of the navigation). Each run of a site starts a fresh Chromium profile; the first visit
-// finds the cache empty, the second opens the page again in a new tab of the same profile.
+// finds the cache empty, the second opens the page again in a new tab of the same profile; the
+// third is a first visit again, in a fresh profile of a browser that has drawn with WebGL before.
 // Every site is loaded with the processor at full speed and throttled 4 times.
 //
 //   node measure-load.mjs RUNS NAME=SITE_FOLDER ...
@@ -144,6 +145,30 @@ async function measureSite(site, origin, rate) {
     }
 }
 
+// The first visit once more, in a fresh profile of a browser that has drawn with WebGL before
+// (its GPU process started, as in a browser that was open already): a fresh headless Chromium
+// starts it only for the page's first WebGL context, which Qt's loader makes before it asks for
+// the program.
+async function measureInRunningBrowser(site, origin, rate) {
+    const chromium = await startChromium({ width: 1000, height: 700, scale: 1 });
+    try {
+        const { port } = chromium;
+        const tab = (await CDP.List({ port })).find((target) => target.type === "page");
+        const client = await CDP({ port, target: tab });
+        try {
+            const drew = await evaluate(client,
+                "!!document.createElement('canvas').getContext('webgl')");
+            if (!drew) throw new Error("the browser draws no WebGL");
+        } finally {
+            await client.close();
+        }
+        await sleep(500);
+        return await visit(port, tab, origin, rate, lastMark(site));
+    } finally {
+        await stopChromium(chromium);
+    }
+}
+
 const sites = siteArgs.map((arg) => {
     const at = arg.indexOf("=");
     return { name: arg.slice(0, at), folder: arg.slice(at + 1) };
@@ -159,6 +184,7 @@ try {
         for (const rate of rates) {
             for (const site of sites) {
                 const visits = await measureSite(site.folder, site.origin, rate);
+                visits.push(await measureInRunningBrowser(site.folder, site.origin, rate));
                 visits.forEach((measured, index) => console.log(JSON.stringify(
                     { site: site.name, run, rate, visit: index + 1, ...measured })));
             }

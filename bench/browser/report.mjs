@@ -18,7 +18,8 @@ const titles = { plain: "plain page", stock: "stock shape", quintaro: "Quintaro"
 const title = (name) => titles[name] ?? name;
 const rates = [...new Set(visits.map((v) => v.rate))].sort((a, b) => a - b);
 const rateName = (rate) => (rate === 1 ? "full speed" : `throttled ${rate}×`);
-const visitName = (n) => (n === 1 ? "first" : "second");
+const visitName = (n) => ["first", "second", "first, browser running"][n - 1];
+const visitNumbers = [...new Set(visits.map((v) => v.visit))].sort((a, b) => a - b);
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -85,7 +86,9 @@ const failed = visits.filter((v) => !v.reached);
 out.push("## Side by side", "");
 out.push(`${runs} runs of each page, interleaved, each run in a fresh Chromium profile; the ` +
          "second visit opens the page again in a new tab of the same profile, with the cache " +
-         "warm. Milliseconds from the start of the navigation, median (fastest–slowest). " +
+         "warm; *first, browser running* is a first visit in a fresh profile of a browser that has " +
+         "drawn with WebGL before (its GPU process running, as in a browser that is open anyway). " +
+         "Milliseconds from the start of the navigation, median (fastest–slowest). " +
          "*Over the wire*: what the browser received for the page and all it loaded, headers " +
          "included, as the server sent it (DevTools' `encodedDataLength`, summed); 0 where " +
          "everything came from the cache.", "");
@@ -93,7 +96,7 @@ out.push("| page | processor | visit | over the wire | first script | program ru
 out.push("|---|---|---|---:|---:|---:|---:|");
 let outsideOnly = false;
 for (const rate of rates) {
-    for (const visit of [1, 2]) {
+    for (const visit of visitNumbers) {
         for (const { name } of sites) {
             const list = visitsOf(name, rate, visit);
             if (list.length === 0) continue;
@@ -132,6 +135,10 @@ if (has("quintaro") && has("stock") && has("plain")) {
         (r) => ratio(med("quintaro", r, 1, (v) => v.bytes), med("stock", r, 1, (v) => v.bytes)));
     row("Quintaro's time until the window takes input ÷ the stock shape's",
         (r) => ratio(med("quintaro", r, 1, moments.usable), med("stock", r, 1, moments.usable)));
+    if (visitNumbers.includes(3)) {
+        row("the same in a running browser (first visit, GPU process started)",
+            (r) => ratio(med("quintaro", r, 3, moments.usable), med("stock", r, 3, moments.usable)));
+    }
     const ownPart = (name, r) => {
         const usable = med(name, r, 1, moments.usable);
         const script = med("plain", r, 1, moments.script);
@@ -156,9 +163,9 @@ out.push("The steps from the navigation until the window takes input, one after 
          "DevTools' throttling slows the page's main thread; the browser compiles WebAssembly " +
          "on threads of its own as well.", "");
 const programs = sites.filter(({ name }) => visits.some((v) => v.site === name && v.wasm));
-for (const visit of [1, 2]) {
+for (const visit of visitNumbers) {
     const columns = programs.flatMap(({ name }) => rates.map((rate) => ({ name, rate })));
-    out.push(`${visitName(visit)[0].toUpperCase()}${visitName(visit).slice(1)} visit:`, "");
+    out.push(`${["First visit", "Second visit", "First visit in a running browser"][visit - 1]}:`, "");
     out.push(`| step | ${columns.map(({ name, rate }) => `${title(name)}, ${rateName(rate)}`).join(" | ")} |`);
     out.push(`|---|${columns.map(() => "---:").join("|")}|`);
     for (const [label, from, to] of steps) {
