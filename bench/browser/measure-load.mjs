@@ -125,49 +125,45 @@ async function visit(port, target, origin, rate, mark) {
     }
 }
 
-// A fresh profile: the first visit in its first tab, the second in a new tab after the first
-// tab is closed.
-async function measureSite(site, origin, rate) {
+// Runs `use(port, tab)` in a fresh Chromium profile, with the browser's first tab.
+async function inFreshBrowser(use) {
     const chromium = await startChromium({ width: 1000, height: 700, scale: 1 });
     try {
         const { port } = chromium;
-        const first = (await CDP.List({ port })).find((target) => target.type === "page");
-        const mark = lastMark(site);
-        const firstVisit = await visit(port, first, origin, rate, mark);
-        // A moment for the browser to finish writing its caches, as before any later visit.
-        await sleep(1000);
-        const second = await CDP.New({ port, url: "about:blank" });
-        await CDP.Close({ port, id: first.id });
-        const secondVisit = await visit(port, second, origin, rate, mark);
-        return [firstVisit, secondVisit];
+        return await use(port, (await CDP.List({ port })).find((target) => target.type === "page"));
     } finally {
         await stopChromium(chromium);
     }
 }
 
+// A fresh profile: the first visit in its first tab, the second in a new tab after the first
+// tab is closed.
+const measureSite = (site, origin, rate) => inFreshBrowser(async (port, first) => {
+    const mark = lastMark(site);
+    const firstVisit = await visit(port, first, origin, rate, mark);
+    // A moment for the browser to finish writing its caches, as before any later visit.
+    await sleep(1000);
+    const second = await CDP.New({ port, url: "about:blank" });
+    await CDP.Close({ port, id: first.id });
+    return [firstVisit, await visit(port, second, origin, rate, mark)];
+});
+
 // The first visit once more, in a fresh profile of a browser that has drawn with WebGL before
 // (its GPU process started, as in a browser that was open already): a fresh headless Chromium
 // starts it only for the page's first WebGL context, which Qt's loader makes before it asks for
 // the program.
-async function measureInRunningBrowser(site, origin, rate) {
-    const chromium = await startChromium({ width: 1000, height: 700, scale: 1 });
+const measureInRunningBrowser = (site, origin, rate) => inFreshBrowser(async (port, tab) => {
+    const client = await CDP({ port, target: tab });
     try {
-        const { port } = chromium;
-        const tab = (await CDP.List({ port })).find((target) => target.type === "page");
-        const client = await CDP({ port, target: tab });
-        try {
-            const drew = await evaluate(client,
-                "!!document.createElement('canvas').getContext('webgl')");
-            if (!drew) throw new Error("the browser draws no WebGL");
-        } finally {
-            await client.close();
+        if (!await evaluate(client, "!!document.createElement('canvas').getContext('webgl')")) {
+            throw new Error("the browser draws no WebGL");
         }
-        await sleep(500);
-        return await visit(port, tab, origin, rate, lastMark(site));
     } finally {
-        await stopChromium(chromium);
+        await client.close();
     }
-}
+    await sleep(500);
+    return visit(port, tab, origin, rate, lastMark(site));
+});
 
 const sites = siteArgs.map((arg) => {
     const at = arg.indexOf("=");

@@ -14,7 +14,6 @@ Usage: orca_browser.py SITE [TRANSCRIPT]
   SITE        the servable folder of the browser build
   TRANSCRIPT  optional file for the transcript: each action and what Orca said"""
 
-import json
 import os
 import re
 import socket
@@ -84,12 +83,9 @@ def session(desktop, site):
     port = free_port()
     desktop.start("web-server", ["node", SERVE_SITE, site, "--port", str(port),
                                  "--bind", "127.0.0.1"])
+    # A German page in a browser of another language: the page itself asks Chromium not to
+    # offer a translation, which Orca would read.
     profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
-    # A German page in a browser of another language: Chromium would offer to translate it,
-    # and Orca would read that offer.
-    os.makedirs(os.path.join(profile, "Default"))
-    with open(os.path.join(profile, "Default", "Preferences"), "w") as preferences:
-        json.dump({"translate": {"enabled": False}}, preferences)
     url = f"http://127.0.0.1:{port}/"
     desktop.start_program(["chromium", *BROWSER_FLAGS, f"--user-data-dir={profile}",
                            f"--app={url}"])
