@@ -6,10 +6,11 @@
 #     include(${PROJECT_SOURCE_DIR}/cmake/BrowserProgram.cmake)
 #     quintaro_browser_program(<target> SITE <folder> PAGE_FILES <index.html> <script.js> ...)
 #
-# The folder gets <target>.js and <target>.wasm, Qt's loader qtloader.js and the page files. It
-# is made anew whenever the program or a page file changes; a caller adds its own files to it
-# with add_custom_command(OUTPUT <folder>/<target>.wasm APPEND COMMAND ...), and then has every
-# file that compresses put beside it precompressed, as the web server sends it:
+# The folder gets <target>.js and <target>.wasm, Qt's loader qtloader.js (mended to ask for WebGL
+# once: mend-qt-loader.mjs) and the page files. It is made anew whenever the program or a page
+# file changes; a caller adds its own files to it with
+# add_custom_command(OUTPUT <folder>/<target>.wasm APPEND COMMAND ...), and then has every file
+# that compresses put beside it precompressed, as the web server sends it:
 #
 #     quintaro_browser_site_compressed(<target> SITE <folder>)
 
@@ -64,9 +65,10 @@ function(quintaro_browser_program target)
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
         COMMAND ${CMAKE_COMMAND} -E copy
                 "$<TARGET_FILE_DIR:${target}>/${target}.js"
-                "$<TARGET_FILE_DIR:${target}>/${target}.wasm"
-                "${QT6_INSTALL_PREFIX}/plugins/platforms/qtloader.js" ${arg_PAGE_FILES} "${site}"
-        DEPENDS ${target} ${arg_PAGE_FILES}
+                "$<TARGET_FILE_DIR:${target}>/${target}.wasm" ${arg_PAGE_FILES} "${site}"
+        COMMAND ${QUINTARO_NODE} "${QUINTARO_BROWSER_DIR}/mend-qt-loader.mjs"
+                "${QT6_INSTALL_PREFIX}/plugins/platforms/qtloader.js" "${site}"
+        DEPENDS ${target} ${arg_PAGE_FILES} "${QUINTARO_BROWSER_DIR}/mend-qt-loader.mjs"
         COMMENT "The servable folder: ${site}"
         VERBATIM)
     add_custom_target(${target}_site ALL DEPENDS "${site}/${target}.wasm")
