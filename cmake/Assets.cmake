@@ -104,8 +104,15 @@ function(quintaro_add_qt_translation target)
         message(FATAL_ERROR "${qm} is missing (Debian: qt6-translations-l10n); "
                             "set QUINTARO_QT_TRANSLATIONS_DIR to a folder that has it")
     endif()
+    # The browser's copy stays uncompressed: the site is sent Brotli-compressed, which shrinks
+    # the texts further than the resource's own compression, and the program then reads them
+    # in place instead of inflating them first, while the page waits for the window.
+    set(options "")
+    if(EMSCRIPTEN)
+        set(options OPTIONS --no-compress)
+    endif()
     qt_add_resources(${target} "quintaro_qt_translation" PREFIX "/translations"
-                     BASE "${QUINTARO_QT_TRANSLATIONS_DIR}" FILES "${qm}")
+                     BASE "${QUINTARO_QT_TRANSLATIONS_DIR}" FILES "${qm}" ${options})
 endfunction()
 
 function(quintaro_add_assets target)

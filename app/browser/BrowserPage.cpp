@@ -4,6 +4,7 @@
 #include "Announcer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -30,7 +31,13 @@ public:
 } // namespace
 
 void PlaceInBrowserPage(QWidget& window) {
-    QApplication::setStyle(new KeyboardOnFirstTouchStyle);
+    // Only the entry fields ask for the keyboard: given to them alone, the style restyles six
+    // controls instead of the window's every one, which the page would wait for.
+    auto* touchStyle = new KeyboardOnFirstTouchStyle;
+    touchStyle->setParent(qApp); // a widget does not own its style
+    for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        field->setStyle(touchStyle);
+    }
     // The page's drawing area gets the window's size, which the page shows smaller as a whole
     // where it has less room; as the full-screen window of that area, the window has no frame
     // and stays on it wherever the page moves it.

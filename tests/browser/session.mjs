@@ -245,9 +245,10 @@ export function crop(png, { left, top, width, height }, file) {
 
 // Reads a line of text from a picture with Tesseract; `characters` limits what it may see.
 // `layout` is Tesseract's page segmentation mode: "11", scattered text, finds the single
-// digits of a task that "7" (one line) overlooks. The pieces come back on one line.
-export function readText(file, characters, layout = "11") {
-    const args = [file, "stdout", "--psm", layout];
+// digits of a task that "7" (one line) overlooks. The pieces come back on one line. `language`
+// is the language Tesseract knows the words of ("deu" for German words with umlauts).
+export function readText(file, characters, layout = "11", language = "eng") {
+    const args = [file, "stdout", "--psm", layout, "-l", language];
     if (characters) args.push("-c", `tessedit_char_whitelist=${characters}`);
     const result = spawnSync("tesseract", args, { encoding: "utf8" });
     if (result.status !== 0) throw new Error(`tesseract: ${result.stderr}`);

@@ -208,7 +208,11 @@ export class QuintaroWindow {
 
     // A control's picture as black ink on white, enlarged, with a white margin, in a file.
     async inkPicture(control, name) {
-        const cut = await this.capture(control);
+        return this.inkFile(await this.capture(control), name);
+    }
+
+    // A picture of the page as black ink on white, enlarged, with a white margin, in a file.
+    inkFile(cut, name) {
         const zoom = 2;
         const margin = 24; // Tesseract overlooks ink that touches the picture's edge
         const out = new PNG({ width: cut.width * zoom + 2 * margin,
