@@ -3,7 +3,8 @@
 // more before it downloads the program, and each time makes a new WebGL context: the page's
 // main thread waits for the browser's graphics process each time, and all four contexts live
 // on until the page's garbage is collected. The answer cannot change while the page is open.
-// FIXME(Qt 6.6): Qt's loader is rewritten there; drop this mend if it asks once or not at all.
+// FIXME(Qt unknown, check with each upgrade): drop this mend once Qt's loader asks once; the
+// build stops here when the loader no longer has the function this mend expects.
 //
 //   node mend-qt-loader.mjs QT_LOADER SITE_FOLDER
 
