@@ -154,7 +154,12 @@ class Weston:
             width, height = picture.size
             shown = {colour for _, colour in picture.crop(
                 (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
+            # What the last picture showed, for the message when the desktop never comes right.
+            right = ("only the background" if shown == {tuple(BACKGROUND)}
+                     else f"{len(shown)} colours")
+            self.last_look = f"bottom left #{bytes(corner).hex()}, bottom right {right}"
             return corner == tuple(BACKGROUND) and (pointer is None or shown != {tuple(BACKGROUND)})
+        self.last_look = "no picture"
         if not wait_until(drawn):
             return None
         return self.settled_picture(name)
@@ -312,7 +317,8 @@ def run(backend, scale, program, pictures):
             desktop = weston.desktop_picture("desktop.png", corner)
             if desktop is not None:
                 break
-            print(f"desktop {attempt}: no background or no pointer in the corner", flush=True)
+            print(f"desktop {attempt}: no background or no pointer in the corner "
+                  f"(the last picture: {weston.last_look})", flush=True)
             weston.stop()
             weston = None
         require(desktop is not None, "the shell has drawn the desktop's background" +
