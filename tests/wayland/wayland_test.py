@@ -146,8 +146,11 @@ class Weston:
         def drawn():
             if pointer is not None:
                 # A move onto the place where the pointer already is tells nobody anything:
-                # it first steps aside, so that Weston hears of every try.
-                self.xdotool("mousemove", str(pointer[0] - 1), str(pointer[1] - 1),
+                # it first steps out of Weston's window, onto the rest of the X screen, so
+                # that each try enters the desktop afresh and its shell sets the pointer's
+                # picture again (a step within the window did not, now and then, when the
+                # first move came before the shell had drawn anything).
+                self.xdotool("mousemove", str(pointer[0] + 20), str(pointer[1] + 20),
                              "mousemove", str(pointer[0]), str(pointer[1]))
             picture = read_png(self.picture(name))
             corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
