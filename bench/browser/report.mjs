@@ -18,7 +18,13 @@ const titles = { plain: "plain page", stock: "stock shape", quintaro: "Quintaro"
 const title = (name) => titles[name] ?? name;
 const rates = [...new Set(visits.map((v) => v.rate))].sort((a, b) => a - b);
 const rateName = (rate) => (rate === 1 ? "full speed" : `throttled ${rate}×`);
-const visitName = (n) => ["first", "second", "first, browser running"][n - 1];
+// Each visit of measure-load.mjs by its number: its name in a row, and the heading of its steps.
+const visitKinds = [
+    { name: "first", heading: "First visit" },
+    { name: "second", heading: "Second visit" },
+    { name: "first, browser running", heading: "First visit in a running browser" },
+];
+const visitName = (n) => visitKinds[n - 1].name;
 const visitNumbers = [...new Set(visits.map((v) => v.visit))].sort((a, b) => a - b);
 
 const median = (values) => {
@@ -165,7 +171,7 @@ out.push("The steps from the navigation until the window takes input, one after 
 const programs = sites.filter(({ name }) => visits.some((v) => v.site === name && v.wasm));
 for (const visit of visitNumbers) {
     const columns = programs.flatMap(({ name }) => rates.map((rate) => ({ name, rate })));
-    out.push(`${["First visit", "Second visit", "First visit in a running browser"][visit - 1]}:`, "");
+    out.push(`${visitKinds[visit - 1].heading}:`, "");
     out.push(`| step | ${columns.map(({ name, rate }) => `${title(name)}, ${rateName(rate)}`).join(" | ")} |`);
     out.push(`|---|${columns.map(() => "---:").join("|")}|`);
     for (const [label, from, to] of steps) {

@@ -22,10 +22,7 @@ test("the entry field's context menu speaks German", async () => {
         // not in the grey of the items that cannot be used yet.
         await window.clickOn(controls.entry);
         await session.type("12");
-        const [x, y] = window.centre(controls.entry);
-        const { Input } = session.cdp;
-        await Input.dispatchMouseEvent({ type: "mousePressed", x, y, button: "right", clickCount: 1 });
-        await Input.dispatchMouseEvent({ type: "mouseReleased", x, y, button: "right", clickCount: 1 });
+        await session.click(...window.centre(controls.entry), "right");
 
         const readings = [];
         await session.waitFor("the menu's German items", async () => {

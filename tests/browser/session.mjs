@@ -207,11 +207,11 @@ export class BrowserSession {
         })()`);
     }
 
-    async click(x, y) {
+    async click(x, y, button = "left") {
         const { Input } = this.cdp;
         await Input.dispatchMouseEvent({ type: "mouseMoved", x, y });
-        await Input.dispatchMouseEvent({ type: "mousePressed", x, y, button: "left", clickCount: 1 });
-        await Input.dispatchMouseEvent({ type: "mouseReleased", x, y, button: "left", clickCount: 1 });
+        await Input.dispatchMouseEvent({ type: "mousePressed", x, y, button, clickCount: 1 });
+        await Input.dispatchMouseEvent({ type: "mouseReleased", x, y, button, clickCount: 1 });
     }
 
     async key(key, { code = key, keyCode = 0, text = "", modifiers = 0, commands } = {}) {

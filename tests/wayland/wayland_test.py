@@ -157,11 +157,11 @@ class Weston:
             width, height = picture.size
             shown = {colour for _, colour in picture.crop(
                 (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
+            no_pointer = shown == {tuple(BACKGROUND)}
             # What the last picture showed, for the message when the desktop never comes right.
-            right = ("only the background" if shown == {tuple(BACKGROUND)}
-                     else f"{len(shown)} colours")
+            right = "only the background" if no_pointer else f"{len(shown)} colours"
             self.last_look = f"bottom left #{bytes(corner).hex()}, bottom right {right}"
-            return corner == tuple(BACKGROUND) and (pointer is None or shown != {tuple(BACKGROUND)})
+            return corner == tuple(BACKGROUND) and (pointer is None or not no_pointer)
         self.last_look = "no picture"
         if not wait_until(drawn):
             return None
