@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <windows.h>
 #endif
 
@@ -42,14 +42,13 @@ public:
     QAccessible::State state() const override { return {}; }
 };
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt 6.4 for Windows raises no UI Automation event for a notification that is shown, so
 // Narrator and NVDA would not hear it. A value change that carries a text, though, it raises
 // as a UI Automation notification ("important, most recent"), which they read wherever the
 // focus is. That takes UiaRaiseNotificationEvent, which Windows has from 10 version 1709 on.
 // Where it is missing, Qt would raise a change of the Value property instead, which means
 // nothing for an object without a value: there the message is not sent this way at all.
-// FIXME(Qt 6.8): Qt raises its QAccessibleAnnouncementEvent as this notification; send that.
 bool SystemRaisesNotifications() {
     static const bool available = [] {
         HMODULE library =
@@ -108,18 +107,31 @@ void Announcer::SayLater() {
                 listener(message_);
             }
         }
-        if (!announced || !QAccessible::isActive()) {
-            return;
+        if (announced && QAccessible::isActive()) {
+            Announce();
         }
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-#ifdef Q_OS_WIN
-        if (SystemRaisesNotifications()) {
-            QAccessibleValueChangeEvent said(this, message_);
-            QAccessible::updateAccessibility(&said);
-        }
-#endif
     });
+}
+
+void Announcer::Announce() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The message itself goes to the screen reader, which speaks it as it stands.
+    QAccessibleAnnouncementEvent said(this, message_);
+    QAccessible::updateAccessibility(&said);
+#else
+    // The notification's name changed first: a screen reader that keeps the names it has read
+    // (Orca 48 does) would otherwise say the first message again with every later one.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#ifdef Q_OS_WIN
+    if (SystemRaisesNotifications()) {
+        QAccessibleValueChangeEvent said(this, message_);
+        QAccessible::updateAccessibility(&said);
+    }
+#endif
+#endif
 }
 
 QAccessibleInterface* NotificationInterface(QObject* object) {

@@ -3,9 +3,11 @@
 // that is "shown" with one message, the way desktop notifications are announced. It has no
 // place on the screen; only assistive technology learns of it.
 //
+// From Qt 6.8 on, each message goes out as Qt's announcement event, which AT-SPI and UI
+// Automation carry as an announcement of its own.
 // FIXME(Qt 6.8): Qt 6.4 cannot hand a screen reader a message of the program's own, hence the
-// notification that appears. Qt 6.8 brings QAccessibleAnnouncementEvent; once a check with
-// Orca (and Narrator) shows that it reaches them, say each message with it and drop this class.
+// notification that appears, renamed first. Once no release we build on has a Qt before 6.8,
+// say each message with the announcement event alone.
 
 #include <QObject>
 #include <QString>
@@ -42,6 +44,7 @@ public:
 
 private:
     void SayLater();
+    void Announce();
 
     QString message_;
     QString focus_;

@@ -99,19 +99,28 @@ def type_text(text):
 # ---- what a screen reader hears -----------------------------------------------------------
 
 class Announcements:
-    """Records the announcements that reach the bus: a notification shown with a message."""
+    """Records the announcements that reach the bus: a message announced as such (Qt 6.8 and
+    later), or a notification shown with a message (before)."""
 
     def __init__(self):
         self.heard = []
-        self.listener = Atspi.EventListener.new(self._on_event)
-        self.listener.register("object:state-changed:showing")
+        self.listeners = []
+        for kind, handler in (("object:state-changed:showing", self._on_shown),
+                              ("object:announcement", self._on_announcement)):
+            listener = Atspi.EventListener.new(handler)
+            listener.register(kind)
+            self.listeners.append(listener)
 
-    def _on_event(self, event):
+    def _on_shown(self, event):
         try:
             if event.source.get_role() == Atspi.Role.NOTIFICATION and event.detail1 == 1:
                 self.heard.append(event.source.get_name())
         except GLib.Error:
             pass
+
+    def _on_announcement(self, event):
+        if isinstance(event.any_data, str):
+            self.heard.append(event.any_data)
 
     def clear(self):
         pump()

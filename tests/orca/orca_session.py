@@ -109,7 +109,7 @@ class Child:
 
     def listen(self, expected=()):
         """What Orca says from now until it is quiet: every line, once all of `expected`
-        were said (or the time is up)."""
+        were said (or the time is up). Each is a phrase, or a test of the lines said."""
         heard = {"size": len(self.desktop.spoken()), "changed": time.monotonic()}
 
         def done():
@@ -117,9 +117,10 @@ class Child:
             if len(text) != heard["size"]:
                 heard.update(size=len(text), changed=time.monotonic())
             said = text[self.heard_so_far:]
-            heard.update(text=text,
-                         lines=[line.strip() for line in said.splitlines() if line.strip()])
-            complete = all(phrase in " ".join(said.split()) for phrase in expected)
+            lines = [line.strip() for line in said.splitlines() if line.strip()]
+            heard.update(text=text, lines=lines)
+            complete = all(phrase(lines) if callable(phrase) else phrase in " ".join(said.split())
+                           for phrase in expected)
             # More than the echo of keys: the focus or the announcement has been read.
             quiet = (time.monotonic() - heard["changed"] >= QUIET
                      and any(line not in KEY_ECHO and not line.isdigit()
@@ -156,20 +157,35 @@ class Child:
         require(False, f"Tab reaches '{name}'")
 
 
-def announcement(lines):
-    """The notification Orca read, or None."""
-    for line in lines:
-        if line.startswith("Benachrichtigung "):
+# How each Orca says a message of the program: Orca 43 reads the notification that appears
+# with it, its role in front ("Benachrichtigung 0 bis 20 gewählt. ..."); Orca 48 speaks the
+# announcement as it stands.
+NOTIFICATION_ROLE = "Benachrichtigung "
+heard_announcements = []
+
+
+def announcement(lines, start):
+    """The last line that says a message of the program beginning with `start` and going on
+    after it, or None."""
+    for line in reversed(lines):
+        message = line.removeprefix(NOTIFICATION_ROLE)
+        if message.startswith(start) and len(message) > len(start):
             return line
     return None
 
 
+def announcing(start):
+    """A test of the lines said: a message beginning with `start` is among them."""
+    return lambda lines: announcement(lines, start) is not None
+
+
 def check_announcement(action, lines, parts, absent=()):
-    """The notification holds `parts` in this order, none of `absent`, and is the last thing
-    said: whatever Orca says after it would cut it off."""
-    message = announcement(lines)
-    if not check(message is not None, f"{action}: Orca reads a notification"):
+    """A message of the program holds `parts` in this order, none of `absent`, and is the last
+    thing said: whatever Orca says after it would cut it off."""
+    message = announcement(lines, parts[0])
+    if not check(message is not None, f"{action}: Orca says the message '{parts[0]} ...'"):
         return None
+    heard_announcements.append(message)
     position = 0
     for part in parts:
         found = message.find(part, position)
@@ -205,7 +221,7 @@ def answer_on_page(child, title, counts, right, text=None, by_button=False):
         keys, how = ("Return",), "Enter"
     action = f"{title}: '{before}' mit {answer or 'nichts'} und {how} beantwortet ({kind})"
     expected_start = announced(SPOKEN["verdicts"]["answer"]["right" if right else "wrong"])
-    lines = child.act(action, keys=keys, expected=[expected_start, "ist gleich."])
+    lines = child.act(action, keys=keys, expected=[announcing(expected_start)])
     after = screen.task(title)
     if right:
         check_announcement(action, lines, [expected_start, tally(*counts), "Nächste Aufgabe.",
@@ -238,14 +254,14 @@ def first_page(child, counts):
     # Another level: Tab to the chosen level button, Down chooses the next one.
     child.tab_to("0 bis 10")
     action = f"{title}: Pfeil nach unten auf der Stufe '0 bis 10'"
-    lines = child.act(action, keys=("Down",), expected=["0 bis 20 gewählt."])
+    lines = child.act(action, keys=("Down",), expected=[announcing("0 bis 20 gewählt.")])
     check_announcement(action, lines, ["0 bis 20 gewählt.", "Neue Aufgabe.",
                                        screen.task(title)])
 
     # Reset: Tab to "zurücksetzen", Space presses it.
     child.tab_to("zurücksetzen")
     action = f"{title}: Leertaste auf 'zurücksetzen'"
-    lines = child.act(action, keys=("space",), expected=["Zurückgesetzt."])
+    lines = child.act(action, keys=("space",), expected=[announcing("Zurückgesetzt.")])
     counts[:] = [0, 0]
     check_announcement(action, lines, ["Zurückgesetzt.", tally(0, 0), "Die Aufgabe bleibt.",
                                        screen.task(title)])
@@ -254,15 +270,16 @@ def first_page(child, counts):
 def change_page(child, title, how):
     """Moves to page `title` by Ctrl+Tab, Ctrl+Shift+Tab or Right on the row of tabs."""
     if how == "row":
-        child.tab_to(f"{PAGES[PAGES.index(title) - 1]} Seitenreiter-Liste", backwards=True)
+        # A tab is read with its role: "Seitenreiter-Liste" (Orca 43), "Seitenreiter" (Orca 48).
+        child.tab_to(f"{PAGES[PAGES.index(title) - 1]} Seitenreiter", backwards=True)
         keys, name = ("Right",), "Pfeil nach rechts auf der Reiterleiste"
     elif how == "back":
         keys, name = ("ctrl+shift+Tab",), "Strg+Umschalt+Tab"
     else:
         keys, name = ("ctrl+Tab",), "Strg+Tab"
     action = f"{name}: zur Seite {title}"
-    lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {title}."])
-    check_announcement(action, lines, [f"{title}.", child.screen.task(title)])
+    lines = child.act(action, keys=keys, expected=[announcing(f"{title}. ")])
+    check_announcement(action, lines, [f"{title}. ", child.screen.task(title)])
 
 
 def prime_page(child, counts):
@@ -279,7 +296,7 @@ def prime_page(child, counts):
         key = "Leertaste" if keys == ("space",) else "Enter"
         action = f"{title}: {number}, '{button}' mit {key}"
         verdict = announced(SPOKEN["verdicts"]["prime"]["right" if right else "wrong"])
-        lines = child.act(action, keys=keys, expected=[f"Benachrichtigung {verdict}"])
+        lines = child.act(action, keys=keys, expected=[announcing(verdict)])
         question = screen.task(title)
         if right:
             check_announcement(action, lines, [verdict, tally(*counts), "Nächste Zahl.",
@@ -300,7 +317,7 @@ def prime_page(child, counts):
         counts[0 if want_right else 1] += 1
         action = f"{title}: {number}, '{button}' mit Leertaste"
         verdict = announced(SPOKEN["verdicts"]["prime"]["right" if want_right else "wrong"])
-        lines = child.act(action, keys=("space",), expected=[f"Benachrichtigung {verdict}"])
+        lines = child.act(action, keys=("space",), expected=[announcing(verdict)])
         check_announcement(action, lines, [verdict, tally(*counts), screen.task(title)])
 
 
@@ -368,19 +385,18 @@ def write_transcript(path):
 
 
 def second_witness(desktop):
-    """Orca's own log, complete once Orca has ended, must hold every notification the
-    speech file has: the file shows what Orca sent, not something else."""
+    """Orca's own log, complete once Orca has ended, must hold every message of the program
+    that the speech file has: the file shows what Orca sent, not something else."""
     try:
         with open(desktop.orca_log_path, encoding="utf-8", errors="replace") as log:
             said = re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", log.read())
     except OSError:
         said = []
-    notifications = [line for _, lines in transcript for line in lines
-                     if line.startswith("Benachrichtigung ")]
     check(bool(said), "Orca's debug log has its speech")
-    missing = [line for line in notifications if line not in said]
-    check(not missing, f"Orca's debug log has every notification of the speech file "
-          f"({len(notifications)}); missing: {missing}")
+    missing = [line for line in heard_announcements if line not in said]
+    check(bool(heard_announcements) and not missing,
+          f"Orca's debug log has every message of the speech file "
+          f"({len(heard_announcements)}); missing: {missing}")
 
 
 def run_on_private_desktop(play, target, transcript_path, afterwards=None):

@@ -75,6 +75,11 @@ void Record(QAccessibleEvent* event) {
             name = iface->text(QAccessible::Name);
         }
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        name = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+#endif
     Events().push_back({object, event->type(), name});
 }
 
@@ -92,15 +97,35 @@ QStringList NamesSent(const QObject* object, QAccessible::Event type) {
 QAccessibleInterface* Accessible(QObject* object);
 
 // What the window announced since the record was last cleared, once the event that caused it
-// is handled: the notification's name each time it was shown.
+// is handled. From Qt 6.8 on, each message is an announcement event of its own; before, it is
+// the notification's name each time it was shown, and the notification is renamed before it
+// is shown: a screen reader that keeps the names it read would say the old message again.
 QStringList Announced() {
     QCoreApplication::processEvents();
     QStringList messages;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QString renamedTo;
+#endif
     for (const Recorded& event : Events()) {
-        if (qobject_cast<Announcer*>(event.object) != nullptr &&
-            event.type == QAccessible::ObjectShow) {
+        if (qobject_cast<Announcer*>(event.object) == nullptr) {
+            continue;
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event.type == QAccessible::Announcement) {
             messages << event.name;
         }
+#else
+        if (event.type == QAccessible::NameChanged) {
+            renamedTo = event.name;
+        } else if (event.type == QAccessible::ObjectShow) {
+            if (renamedTo != event.name) {
+                qWarning("shown as '%s' without a name change to it", qPrintable(event.name));
+                return {};
+            }
+            messages << event.name;
+            renamedTo.clear();
+        }
+#endif
     }
     return messages;
 }
