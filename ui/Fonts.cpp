@@ -51,6 +51,12 @@ QFont MakeFont(FontRole role, int pixelHeight) {
     QFont font(NamedFamily());
     font.setPixelSize(pixelHeight);
     font.setBold(IsBold(role));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A line as high as the font's size, its text where the layout expects it: Lato's files
+    // up to 2.0 ask for their typographic line metrics, the 2.015 files (Debian 13) no longer
+    // do, and Qt would take lines a fifth higher from them and draw every text lower.
+    font.setStyleStrategy(QFont::PreferTypoLineMetrics);
+#endif
     return font;
 }
 

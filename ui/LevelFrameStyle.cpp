@@ -8,9 +8,6 @@
 
 namespace {
 
-// The frame's line lies this far below the caption's line, or the top of a frame without one.
-constexpr int kGapBelowCaption = 3;
-
 // Alpha of the text colour for the line, for the line just inside it and for the inside: on
 // the usual light grey they give a light line and an inside a shade darker than the page.
 constexpr int kLineAlpha = 24;
@@ -52,6 +49,29 @@ LevelFrameStyle* LevelFrameStyle::Instance() {
 LevelFrameStyle::LevelFrameStyle()
     : fusion_(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
+int LevelFrameStyle::LineTop(const QStyleOptionGroupBox& box, const QWidget* widget) const {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Fusion's own frame starts below the caption (its frame rectangle says where), and the
+    // line lies one pixel in, as at the left.
+    return subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget).top() + 1;
+#else
+    // Fusion's frame rectangle is the whole box: the line lies below the caption as the style
+    // places it (and a check box, were there one), one pixel in from the top as from the left,
+    // with a gap below it.
+    constexpr int kGapBelowCaption = 3;
+    int top = box.rect.top() + 1;
+    if (!box.text.isEmpty()) {
+        top =
+            std::max(top, subControlRect(CC_GroupBox, &box, SC_GroupBoxLabel, widget).bottom() + 1);
+    }
+    if (box.subControls & SC_GroupBoxCheckBox) {
+        top = std::max(top,
+                       subControlRect(CC_GroupBox, &box, SC_GroupBoxCheckBox, widget).bottom() + 1);
+    }
+    return top + kGapBelowCaption;
+#endif
+}
+
 void LevelFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                          QPainter* painter, const QWidget* widget) const {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -66,17 +86,8 @@ void LevelFrameStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     captionOnly.subControls &= ~SC_GroupBoxFrame;
     QProxyStyle::drawComplexControl(control, &captionOnly, painter, widget);
 
-    // Below the caption as the style places it (and a check box, were there one), and one
-    // pixel in from the top as from the left.
-    int top = box->rect.top() + 1;
-    if (!box->text.isEmpty()) {
-        top = std::max(top, subControlRect(control, box, SC_GroupBoxLabel, widget).bottom() + 1);
-    }
-    if (box->subControls & SC_GroupBoxCheckBox) {
-        top = std::max(top, subControlRect(control, box, SC_GroupBoxCheckBox, widget).bottom() + 1);
-    }
     QRect area = box->rect;
-    area.setTop(top + kGapBelowCaption);
+    area.setTop(LineTop(*box, widget));
     area.setLeft(area.left() + 1);
     DrawFrame(painter, area, box->palette);
 }

@@ -10,6 +10,8 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionGroupBox;
+
 class LevelFrameStyle final : public QProxyStyle {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
 
 private:
     LevelFrameStyle();
+    // The row of the frame's line in `box`.
+    int LineTop(const QStyleOptionGroupBox& box, const QWidget* widget) const;
 
     bool fusion_;
 };

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qplatformnativeinterface.h>
@@ -344,15 +345,15 @@ QString MeasuredText(const QLabel& label) {
 constexpr int kMeasureSlack = 1;
 
 // The advance width of `text` and the line height, read from the font file that `font`
-// resolves to: the sum of its glyphs' advances and its ascent plus descent.
+// resolves to: the text shaped as one line (its glyphs' advances with the file's kerning,
+// whether the file keeps that in a kern table or in GPOS), and its ascent plus descent.
 QSize SizeInFontFile(const QFont& font, const QString& text) {
+    QTextLayout shaped(text, font);
+    shaped.beginLayout();
+    const QTextLine line = shaped.createLine();
+    shaped.endLayout();
     const QRawFont file = QRawFont::fromFont(font);
-    qreal width = 0;
-    for (const QPointF advance :
-         file.advancesForGlyphIndexes(file.glyphIndexesForString(text), QRawFont::KernedAdvances)) {
-        width += advance.x();
-    }
-    return {qRound(width), qRound(file.ascent() + file.descent())};
+    return {qRound(line.naturalTextWidth()), qRound(file.ascent() + file.descent())};
 }
 
 // The box of the pixels in `image` that differ from `background`.
