@@ -116,8 +116,8 @@ void BM_LevelChange(benchmark::State& state) {
 // apart from the repaints that the toolkit makes on press and release of the button.
 void BM_LevelChangeFromCode(benchmark::State& state) {
     TRadioButton* next = nullptr;
-    Respond(
-        state, [&] { next = OtherAdditionLevel(); }, [&] { next->setChecked(true); });
+    const auto pickOther = [&] { next = OtherAdditionLevel(); };
+    Respond(state, pickOther, [&] { next->setChecked(true); });
 }
 
 void BM_Reset(benchmark::State& state) {

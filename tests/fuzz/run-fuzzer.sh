@@ -24,13 +24,11 @@ work=$build/fuzz-parse-answer
 mkdir -p "$work"
 
 compiler=${QUINTARO_FUZZ_CXX:-}
-if [ -z "$compiler" ]; then
-    for candidate in clang++-14 clang++; do
-        if command -v "$candidate" >/dev/null; then compiler=$candidate; break; fi
-    done
+if [ -z "$compiler" ] && command -v clang++ >/dev/null; then
+    compiler=clang++
 fi
 if [ -z "$compiler" ]; then
-    echo "SKIPPED: no clang++ found (Debian: apt-get install clang libclang-rt-14-dev)"
+    echo "SKIPPED: no clang++ found (Debian: apt-get install clang libclang-rt-dev)"
     exit 77
 fi
 
@@ -44,7 +42,7 @@ printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
     'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' \
     >"$work/probe.cpp"
 if ! "$compiler" "${flags[@]}" "$work/probe.cpp" -o "$work/probe" 2>"$work/probe.log"; then
-    echo "SKIPPED: $compiler cannot build a libFuzzer target (Debian: apt-get install libclang-rt-14-dev)"
+    echo "SKIPPED: $compiler cannot build a libFuzzer target (Debian: apt-get install libclang-rt-dev)"
     sed 's/^/  /' "$work/probe.log"
     exit 77
 fi
