@@ -61,6 +61,16 @@ def build_package(cpack, build_dir, out_dir, version, config):
     return deb, architecture
 
 
+def qt_library_packages():
+    """The packages that hold the Qt libraries the program loads, as this release names them
+    (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13)."""
+    packages = []
+    for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"):
+        owners = run("dpkg-query", "--search", f"*/{library}").splitlines()
+        packages.append(owners[0].split(":", 1)[0])
+    return packages
+
+
 def check_control(deb, version, architecture):
     fields = {}
     for name in ("Package", "Version", "Architecture", "Section", "Maintainer", "Depends"):
@@ -75,7 +85,7 @@ def check_control(deb, version, architecture):
     depends = fields["Depends"]
     names = [re.split(r"[\s(]", item.strip(), maxsplit=1)[0] for item in depends.split(",")]
     print(f"     Depends: {depends}")
-    for needed in ("fonts-lato", "qt6-translations-l10n", "libqt6widgets6", "libqt6gui6", "libqt6core6"):
+    for needed in ("fonts-lato", "qt6-translations-l10n", *qt_library_packages()):
         check(needed in names, f"Depends names {needed}")
     recommends = run("dpkg-deb", "--field", deb, "Recommends").strip()
     check(recommends == "qt6-wayland", f"Recommends: {recommends} (native on Wayland)")

@@ -185,18 +185,19 @@ class Weston:
 # ---- what the program asked Weston for ----------------------------------------------------
 
 def requests(log_path):
-    """The program's last request of each kind that tells its size, from WAYLAND_DEBUG."""
+    """The program's last request of each kind that tells its size, from WAYLAND_DEBUG.
+    libwayland writes an object's number after '@' (before 1.23) or '#' (from 1.23 on)."""
     text = open(log_path, errors="replace").read()
     found = {}
     patterns = {
-        "min": r"-> xdg_toplevel@\d+\.set_min_size\((\d+), (\d+)\)",
-        "max": r"-> xdg_toplevel@\d+\.set_max_size\((\d+), (\d+)\)",
-        "geometry": r"-> xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
-        "buffer": r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),",
-        "scale": r"-> wl_surface@\d+\.set_buffer_scale\((\d+)\)",
-        "title": r'-> xdg_toplevel@\d+\.set_title\("([^"]*)"\)',
-        "attach": r"-> wl_surface@\d+\.attach\(wl_buffer@\d+",
-        "output scale": r"wl_output@\d+\.scale\((\d+)\)",
+        "min": r"-> xdg_toplevel[@#]\d+\.set_min_size\((\d+), (\d+)\)",
+        "max": r"-> xdg_toplevel[@#]\d+\.set_max_size\((\d+), (\d+)\)",
+        "geometry": r"-> xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+        "buffer": r"-> wl_shm_pool[@#]\d+\.create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), (\d+),",
+        "scale": r"-> wl_surface[@#]\d+\.set_buffer_scale\((\d+)\)",
+        "title": r'-> xdg_toplevel[@#]\d+\.set_title\("([^"]*)"\)',
+        "attach": r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]\d+",
+        "output scale": r"wl_output[@#]\d+\.scale\((\d+)\)",
     }
     for name, pattern in patterns.items():
         matches = re.findall(pattern, text)
@@ -462,7 +463,7 @@ def choose_from_window_menu(weston, process, log_path, geometry, scale, desktop)
                        "click", "1")
         weston.xdotool("mousemove", *corner)
         time.sleep(0.5)
-        asked = wait_until(lambda: re.search(r"-> xdg_toplevel@\d+\.set_minimized\(\)",
+        asked = wait_until(lambda: re.search(r"-> xdg_toplevel[@#]\d+\.set_minimized\(\)",
                                              open(log_path, errors="replace").read()))
         left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
         check(asked and left is None and process.poll() is None,

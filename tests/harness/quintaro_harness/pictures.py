@@ -51,6 +51,19 @@ def png_size(path):
 _BITMAP_BITS = {"P": 8, "BGRX": 32, "BGRA": 32, "BGR": 24}
 
 
+def _ico_directory(data):
+    """The entries of an icon file's directory as the format lays it out: a 6-byte head
+    (reserved 0, type 1, count), then 16 bytes an entry: width and height (0 for 256), colours,
+    reserved, planes, bits a pixel, the picture's size and offset in bytes."""
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    if reserved != 0 or kind != 1:
+        raise ValueError("the file does not start with an icon directory")
+    for index in range(count):
+        width, height, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", data,
+                                                                        6 + 16 * index)
+        yield width or 256, height or 256, bits, data[offset:offset + size]
+
+
 def ico_pictures(path):
     """The pictures of a Windows icon file in the order of its directory: (bits a pixel,
     width, height, stored as PNG, faults) each. A picture stored as a bitmap must have a
@@ -58,27 +71,19 @@ def ico_pictures(path):
     256 colours at 8 bits, and the size that colours, palette and mask take."""
     with open(path, "rb") as file:
         data = file.read()
-    with Image.open(io.BytesIO(data)) as icon:
+    with Image.open(io.BytesIO(data)) as icon:  # a common reader takes it for an icon file
         if icon.format != "ICO":
             raise ValueError(f"{path} is not an icon file but {icon.format}")
-        entries = {entry["offset"]: entry for entry in icon.ico.entry}
-        frames = {entry["offset"]: icon.ico.frame(index)
-                  for index, entry in enumerate(icon.ico.entry)}
-    # Pillow sorts the pictures by size; the directory's order is the entries' offsets as
-    # they follow one another in it, 16 bytes an entry after a 6-byte head.
-    order = [struct.unpack_from("<I", data, 6 + 16 * index + 12)[0]
-             for index in range(len(entries))]
     pictures = []
-    for offset in order:
-        entry, frame = entries[offset], frames[offset]
-        width, height, bits = entry["width"], entry["height"], entry["bpp"]
+    for width, height, bits, picture in _ico_directory(data):
         faults = []
-        is_png = frame.format == "PNG"
+        is_png = picture.startswith(b"\x89PNG\r\n\x1a\n")
         if is_png:
-            if frame.size != (width, height) or frame.mode != "RGBA":
-                faults.append(f"PNG of {frame.size}, mode {frame.mode} (not 8-bit RGBA)")
+            with Image.open(io.BytesIO(picture)) as frame:
+                if frame.size != (width, height) or frame.mode != "RGBA":
+                    faults.append(f"PNG of {frame.size}, mode {frame.mode} (not 8-bit RGBA)")
         else:
-            bitmap = BmpImagePlugin.DibImageFile(io.BytesIO(data[offset:offset + entry["size"]]))
+            bitmap = BmpImagePlugin.DibImageFile(io.BytesIO(picture))
             _, _, start, (raw_mode, *_) = bitmap.tile[0]
             palette = 1024 if bits == 8 else 0
             if bitmap.size != (width, 2 * height) or _BITMAP_BITS.get(raw_mode) != bits \
@@ -89,8 +94,8 @@ def ico_pictures(path):
             colour_row = (width * bits + 31) // 32 * 4
             mask_row = (width + 31) // 32 * 4
             expected = 40 + palette + height * (colour_row + mask_row)
-            if entry["size"] != expected:
-                faults.append(f"{entry['size']} bytes, not the {expected} of colours, palette "
+            if len(picture) != expected:
+                faults.append(f"{len(picture)} bytes, not the {expected} of colours, palette "
                               "and mask")
         pictures.append((bits, width, height, is_png, faults))
     return pictures
