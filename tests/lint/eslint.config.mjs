@@ -7,8 +7,8 @@ import globals from "globals";
 export default [
     js.configs.recommended,
     {
-        files: ["**/*.mjs"],
-        languageOptions: { sourceType: "module", globals: globals.node },
+        files: ["**/*.mjs", "**/*.cjs"],
+        languageOptions: { globals: globals.node },
     },
     {
         files: ["**/*.js"],

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Lints every script the checkout tracks: Python with pyflakes, shell with shellcheck,
-# JavaScript with ESLint (eslint.sh). A script is a file named *.py, *.sh or *.js, *.mjs,
-# *.cjs, or one whose first line runs python, a shell or node. Prints what the linter finds and
-# exits non-zero when it finds anything.
+# JavaScript with ESLint (eslint.sh). A script is a file named *.py, *.sh, *.js, *.mjs or
+# *.cjs, or one whose first line runs python or a shell (ESLint tells JavaScript by its name
+# alone). Prints what the linter finds and exits non-zero when it finds anything.
 # Usage: lint.sh python|shell|javascript SOURCE_DIR LINTER
 set -euo pipefail
 kind=$1
@@ -23,14 +23,15 @@ tracked() {
 case $kind in
     python) name='\.py$' pattern='^#!.*python' ;;
     shell) name='\.sh$' pattern='^#!.*(/|env )(ba|da)?sh( |$)' ;;
-    javascript) name='\.(js|mjs|cjs)$' pattern='^#!.*(/|env )node( |$)' ;;
+    javascript) name='\.(js|mjs|cjs)$' pattern='' ;;
     *) echo "usage: lint.sh python|shell|javascript SOURCE_DIR LINTER" >&2; exit 2 ;;
 esac
 
 scripts=()
 while IFS= read -r -d '' file; do
     [ -f "$file" ] || continue # deleted in the working tree
-    if [[ $file =~ $name ]] || head -n 1 "$file" | grep -aqE "$pattern"; then
+    if [[ $file =~ $name ]] \
+        || { [ -n "$pattern" ] && head -n 1 "$file" | grep -aqE "$pattern"; }; then
         scripts+=("$file")
     fi
 done < <(tracked)
