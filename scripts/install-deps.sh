@@ -5,11 +5,17 @@
 set -euo pipefail
 list="${1:-$(dirname "$0")/debian-packages.txt}"
 
+# What the installed packages provide counts as installed: where Node.js comes from a package
+# that carries npm, Debian's npm would replace it.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' | sed -n 's/^ii *|//p' \
+    | sed 's/ *([^)]*)//g' | tr ',\n' '  ' | tr -s ' ') "
+
 missing=()
 while read -r package; do
     case "$package" in ''|'#'*) continue ;; esac
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$package")
+    [ "$status" = "install ok installed" ] || [[ $provided == *" $package "* ]] \
+        || missing+=("$package")
 done < "$list"
 
 [ ${#missing[@]} -eq 0 ] && exit 0
