@@ -3,7 +3,7 @@
 # ESLint comes from npm, pinned in package-lock.json here; its packages are installed into
 # node_modules here when missing or older than the lock file, so that a fresh checkout needs
 # the npm registry once and later runs none. npm refuses a Node.js older than the packages ask
-# for (ESLint 10: 20.19) in plain words instead of installing what cannot run. One run at a
+# for (ESLint 9: 18.18) in plain words instead of installing what cannot run. One run at a
 # time (flock on this folder): npm ci empties node_modules before it fills it again.
 # Usage: eslint.sh FILE...   (node and npm from QUINTARO_NODE and QUINTARO_NPM, else the PATH)
 set -euo pipefail
