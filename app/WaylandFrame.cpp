@@ -182,6 +182,8 @@ protected:
     // Alt alone leaves the window menu open. Qt handles Alt+Space as a shortcut while the
     // press of its Alt may still wait in the queue; delivered to the menu once open, that
     // press would close it again at once.
+    // FIXME(Qt unknown, check with each upgrade): drop the filter once a menu opened by an
+    // Alt+Space shortcut stays open without it.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == menu_ && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {

@@ -2,9 +2,8 @@
 # Quintaro in the browser side by side with its yardsticks, in headless Chromium: a plain page
 # that only runs a script (the browser's own cost), the stock shape (the same controls as a
 # stock Qt program, built with the same Qt and flags) and Quintaro, plus any other site folder
-# given as NAME=FOLDER (for example the site of an earlier build). Writes
-# docs/performance-browser.md, with docs/performance-browser-levers.md as its closing part,
-# and puts it as the section "In the browser" into docs/performance.md.
+# given as NAME=FOLDER (for example the site of an earlier build). Writes the figures to
+# docs/performance-browser.md; docs/performance.md sums them up by hand.
 #
 #   bench/browser-benchmark.sh [RUNS] [NAME=SITE_FOLDER ...]     (RUNS default 5)
 #
@@ -41,17 +40,16 @@ tables=$(node "$here/browser/report.mjs" "$visits" "${sites[@]}")
 extras=""
 for extra in "$@"; do
     # shellcheck disable=SC2016 # the backquotes are Markdown's, not a command
-    extras+=$(printf -- '- `%s`: the site in `%s`\n' "${extra%%=*}" "${extra#*=}")$'\n'
+    extras+=$(printf -- '- `%s`: a site folder named on the command line\n' "${extra%%=*}")$'\n'
 done
 commit=$(git -C "$repo" rev-parse --short HEAD)
 qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
 qt=${qt##*/}
-levers="$repo/docs/performance-browser-levers.md"
 {
     cat <<EOF
 # Performance in the browser
 
-Written by \`bench/browser-benchmark.sh $runs${*:+ $*}\` at commit $commit.
+Written by \`bench/browser-benchmark.sh $runs\` at commit $commit${*:+; other sites: ${*%%=*}}.
 
 - Date: $(date -u +%Y-%m-%dT%H:%M:%SZ)
 - Machine: $(nproc) cores, load average when the runs started: $load
@@ -75,10 +73,5 @@ shown it (the frame after).
 
 $tables
 EOF
-    if [ -f "$levers" ]; then
-        printf '\n'
-        cat "$levers"
-    fi
 } >"$repo/docs/performance-browser.md"
-"$here/browser-report-section.sh" "$repo/docs"
-echo "written to $repo/docs/performance-browser.md and its section of docs/performance.md"
+echo "written to docs/performance-browser.md"

@@ -14,7 +14,7 @@
 #
 #    each the pixels of a square picture of the size in its name (icons/window/, written by
 #    icons/render-icons.sh from the PNG files), stored uncompressed. The program makes its
-#    window icon from all of them (PresentApplication in app/Startup.cpp).
+#    window icon from all of them (SetApplicationIcon in app/Startup.cpp).
 #
 # 2. On Windows it adds app/windows/quintaro.rc.in, with the project's version filled in, to
 #    <target>: icon, version information and manifest; and Lato and Qt's German texts, as Qt
@@ -30,8 +30,8 @@
 #    The program itself is installed by app/CMakeLists.txt as bin/quintaro, the name that the
 #    desktop entry's Exec= and the metainfo's <binary> use.
 #
-# The icons are drawn in app/icons/quintaro.svg; app/icons/render-icons.sh renders the PNG and
-# ICO files.
+# The icons are drawn in app/icons/quintaro.svg; app/icons/render-icons.sh renders from it the
+# PNG files, the window icon's pixels (icons/window/) and the Windows icon (windows/quintaro.ico).
 
 include_guard(GLOBAL)
 include(GNUInstallDirs)

@@ -58,6 +58,8 @@ options=(
     # Classes the window does not use; leaving them out saves a tenth of the build. (Not the
     # main window with its tool bar, nor the input dialog: Qt 6.4's widgets/compat/
     # removed_api.cpp and its Windows Vista style include them unconditionally.)
+    # FIXME(Qt unknown, check with each upgrade): switch mainwindow, toolbar and inputdialog
+    # off too once Qt builds without them.
     -DFEATURE_process=OFF
     -DFEATURE_sharedmemory=OFF
     -DFEATURE_systemsemaphore=OFF

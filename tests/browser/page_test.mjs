@@ -14,7 +14,7 @@ import { QuintaroWindow, controls, settle, window96 } from "./window.mjs";
 
 const site = process.argv[2];
 // How long the window may take to become usable in headless Chromium on a loaded two-core
-// machine: measured at 4 s (median of 3, docs/performance-browser.md) and 10 s at twice the
+// machine: about 2 s on a first visit (docs/performance.md) and up to 10 s at twice the
 // device pixels while other builds ran; a bound well above that, which a start that hangs
 // or crashes cannot meet.
 const kLoadBoundMs = Number(process.env.QUINTARO_LOAD_BOUND_MS ?? 60000);
