@@ -8,7 +8,7 @@
 #
 # --screen-reader adds the accessibility bus with a screen reader listening.
 #
-# e.g. bench/response.sh Quintaro=build/app/quintaro Stock=build/bench/response_stock_window
+# e.g. bench/response.sh Quintaro=build/app/quintaro "Stock=build/bench/stock_window --respond"
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bus=()

@@ -33,7 +33,6 @@ fi
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_TESTING=OFF
 cmake --build "$build_dir" --target quintaro engine_bench window_bench stock_window startup_steps \
-      response_stock_window \
       --parallel "$(nproc)"
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
 quintaro=$(program quintaro)
@@ -41,7 +40,6 @@ engine=$(program engine_bench)
 window=$(program window_bench)
 stock=$(program stock_window)
 steps=$(program startup_steps)
-response_stock=$(program response_stock_window)
 
 rel() { realpath --relative-to="$repo" "$1"; }
 results=$build_dir/bench-results
@@ -51,7 +49,7 @@ screen="$repo/tests/ui/screens/dpi120.json"
 desktop="tests/harness/run python3 -m quintaro_harness.desktop --dpi 120"
 commands=(
     "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
-    "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") Stock=$(rel "$response_stock")"
+    "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") \"Stock=$(rel "$stock") --respond\""
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
     "bench/startup.sh $(rel "$quintaro") $(rel "$stock") $runs"
     "bench/startup.sh --screen-reader $(rel "$quintaro") $(rel "$stock") $runs"
@@ -64,7 +62,7 @@ echo "== engine operations"
           --benchmark_out="$results/engine.json" --benchmark_out_format=json
 echo "== response on the screen"
 "$here/response.sh" --rounds "$rounds" --json "$results/response.json" \
-    "Quintaro=$quintaro" "Stock=$response_stock"
+    "Quintaro=$quintaro" "Stock=$stock --respond"
 echo "== response of the window, in process"
 QT_QPA_PLATFORM="offscreen:configfile=$screen" \
     "$window" --benchmark_out="$results/window.json" --benchmark_out_format=json

@@ -187,7 +187,7 @@ def response_section(results):
     """The response on the screen, then in process as a detail, then the notes on both."""
     out = ["## Response on the screen", "",
            "`bench/response.sh` under a private Xvfb at 120 pixels per inch: the windows of "
-           "Quintaro and of `bench/response_stock_window` (a stock Qt 6 window of the same "
+           "Quintaro and of `bench/stock_window --respond` (a stock Qt 6 window of the same "
            "shape: the controls of the layout table as plain Qt widgets in the same fonts, "
            "with just enough behaviour to change the same labels) side by side, the same "
            "actions taken on each in turn through XTEST, timed from the event to the DAMAGE "
