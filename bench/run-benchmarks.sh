@@ -46,15 +46,15 @@ results=$build_dir/bench-results
 mkdir -p "$results"
 rm -f "$results/steps.jsonl" "$results/stock-steps.jsonl"
 screen="$repo/tests/ui/screens/dpi120.json"
-desktop="tests/harness/run python3 -m quintaro_harness.desktop --dpi 120"
+desktop="tests/harness/run python3 -m quintaro_harness.desktop --dpi 120 --session-bus"
 commands=(
     "$(rel "$engine") --benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
     "bench/response.sh --rounds $rounds Quintaro=$(rel "$quintaro") \"Stock=$(rel "$stock") --respond\""
     "QT_QPA_PLATFORM=offscreen:configfile=$(rel "$screen") $(rel "$window")"
     "bench/startup.sh $(rel "$quintaro") $(rel "$stock") $runs"
     "bench/startup.sh --screen-reader $(rel "$quintaro") $(rel "$stock") $runs"
-    "$desktop bench/with-desktop-bus.sh $(rel "$steps")           # $runs times"
-    "$desktop bench/with-desktop-bus.sh $(rel "$steps") --stock   # $runs times"
+    "$desktop $(rel "$steps")           # $runs times"
+    "$desktop $(rel "$steps") --stock   # $runs times"
 )
 
 echo "== engine operations"
@@ -75,7 +75,7 @@ echo "== start-up step by step"
 # Quintaro's steps and the stock shape's in turn, after one warm-up start of each, on a session
 # bus as in startup.sh; a start that fails leaves no line.
 # shellcheck disable=SC2016 # the script's own $1, $2 and $3, expanded by the inner bash
-"$repo/tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 "$here/with-desktop-bus.sh" bash -c '
+"$repo/tests/harness/run" /usr/bin/python3 -m quintaro_harness.desktop --dpi 120 --session-bus bash -c '
     "$1" >/dev/null || true; "$1" --stock >/dev/null || true
     for ((run = 0; run < $2; ++run)); do
         "$1" >>"$3/steps.jsonl" || true; "$1" --stock >>"$3/stock-steps.jsonl" || true

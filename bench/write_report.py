@@ -243,7 +243,7 @@ def main():
             "the same layout table as stock Qt widgets (QTabWidget, QLabel, QGroupBox, "
             "QRadioButton, QFrame, QPushButton, QLineEdit) with the same text and fonts and no "
             "logic. Both run as a desktop runs them, on a private D-Bus session bus "
-            "(`bench/with-desktop-bus.sh`); with `--screen-reader` the session also has the "
+            "(`quintaro_harness.desktop --session-bus`); with `--screen-reader` the session also has the "
             "accessibility bus, launched as a desktop launches it, with the screen reader "
             "switched on and a listener for a screen reader's events. Goal: map and idle at "
             "most 1.10 times the stock shape's, peak memory at most 1.05 times.", ""]
