@@ -82,10 +82,7 @@ echo "== start-up step by step"
     done' steps "$steps" "$runs" "$results"
 
 mkdir -p "$repo/docs"
-# The runs that bench/startup-runs.sh wrote into the report stay in it.
-previous=$results/performance-before.md
-if [ -f "$repo/docs/performance.md" ]; then cp "$repo/docs/performance.md" "$previous"; else : >"$previous"; fi
-/usr/bin/python3 "$here/write_report.py" --keep-runs-from "$previous" "$results" "$here/startup-notes.md" \
+/usr/bin/python3 "$here/write_report.py" "$results" "$here/startup-notes.md" \
     "bench/run-benchmarks.sh --runs $runs --rounds $rounds" "# which runs, from the top of the checkout:" \
     "${commands[@]/#/  }" \
     >"$repo/docs/performance.md"

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Writes docs/performance.md from the results of run-benchmarks.sh.
 
-Usage: write_report.py [--keep-runs-from OLD_REPORT] RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
+Usage: write_report.py RESULTS_DIR NOTES.md COMMANDS... > docs/performance.md
 RESULTS_DIR holds engine.json and window.json (Google Benchmark's JSON), response.json
 (response_watch.py), startup.json and startup-screen-reader.json (startup_watch.py); NOTES.md is appended as it stands; COMMANDS are the command lines that made
-the figures. The runs of bench/startup-runs.sh in OLD_REPORT are carried over.
+the figures.
 """
 
 import json
@@ -13,8 +13,6 @@ import platform
 import statistics
 import subprocess
 import sys
-
-from write_startup_runs import BEGIN as RUNS_BEGIN, END as RUNS_END
 
 
 def first_line(path, prefix):
@@ -207,19 +205,8 @@ def response_section(results):
     return out
 
 
-def kept_runs(report):
-    """The section of runs that bench/startup-runs.sh wrote into the report before, if any."""
-    text = open(report).read()
-    if RUNS_BEGIN not in text or RUNS_END not in text:
-        return []
-    return [RUNS_BEGIN + text.split(RUNS_BEGIN, 1)[1].split(RUNS_END, 1)[0] + RUNS_END]
-
-
 def main():
     arguments = sys.argv[1:]
-    keep_from = None
-    if arguments[0] == "--keep-runs-from":
-        keep_from, arguments = arguments[1], arguments[2:]
     results, notes, commands = arguments[0], arguments[1], arguments[2:]
     out = ["# Performance", "",
            "Written by `bench/run-benchmarks.sh`; the figures below are from one run on the "
@@ -250,8 +237,6 @@ def main():
     out += startup_tables(results)
     out += [""] + startup_tables(results, "startup-screen-reader.json",
                                  "with a screen reader (`bench/startup.sh --screen-reader`)")
-    if keep_from:
-        out += [""] + kept_runs(keep_from)
     out += [""] + steps_table(results) + [""]
     with open(notes) as text:
         out += [text.read().rstrip()]
