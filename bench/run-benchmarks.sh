@@ -31,7 +31,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-      -DBUILD_TESTING=OFF
+      -DBUILD_TESTING=OFF -DQUINTARO_BUILD_BENCHMARKS=ON
 cmake --build "$build_dir" --target quintaro engine_bench window_bench stock_window startup_steps \
       --parallel "$(nproc)"
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
