@@ -2,8 +2,7 @@
 // main began and the resident memory after each, printed as one JSON object. The program
 // ends once the window has been painted for the first time. With --stock it takes the same
 // steps with the stock shape (StockWindow.h) in place of Quintaro's window, so the two tables
-// show where the starts part. run-benchmarks.sh runs it several times under Xvfb and reports
-// the medians.
+// show where the starts part; run under Xvfb (or callgrind) as docs/performance.md shows.
 
 #include "Fonts.h"
 #include "Startup.h"

@@ -17,10 +17,12 @@ the first drawing into it. For every start it records
   cpu    the processor time all its threads have used by then (/proc/PID/task/*/schedstat):
          what the start cost, less sensitive than the times above to other programs running.
 
-Usage: startup_watch.py [--runs N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
+Usage: startup_watch.py [--runs N] [--times N] [--json FILE] NAME=PROGRAM NAME=PROGRAM ...
 (a PROGRAM may carry arguments: "Stock steps=/path/startup_steps --stock").
 The first program is the one measured, the others are its yardsticks: the summary gives the
-medians and the ratio of the first program's median to each other's.
+medians and the ratio of the first program's median to each other's. --times runs the whole
+comparison that many times in a row, each with its warm-up, and closes with every run's ratios
+and the runs in which the goal held; --json writes one JSON object a run, a line each.
 """
 
 import json
@@ -42,6 +44,9 @@ from quintaro_harness.x11 import close_window
 
 SETTLE = 0.5     # the window has settled when this long passes without drawing
 LONGEST = 30.0   # a start that takes longer than this has failed
+KEYS = ("map", "paint", "idle", "cpu", "hwm")
+# The goal we steer by: at most these times the yardstick's median.
+GOAL = {"map": 1.10, "idle": 1.10, "hwm": 1.05}
 
 
 def peak_memory_kib(pid):
@@ -165,9 +170,72 @@ def start_once(conn, root, program, environment):
     return times
 
 
+def compare(conn, root, programs, runs, environment):
+    """Starts the programs in turn, `runs` times each after a warm-up start of each, and prints
+    every start and the summary; gives the run's figures."""
+    bus = os.environ.get("BENCH_BUS", "session" if "DBUS_SESSION_BUS_ADDRESS" in environment
+                         else "none")
+    load = {"start": os.getloadavg()}
+    starts = {name: [] for name, _ in programs}
+    for run in range(runs + 1):  # run 0 warms the caches and is not counted
+        for name, program in programs:
+            figures = start_once(conn, root, program, environment)
+            if run > 0:
+                starts[name].append(figures)
+            print(f"{'warm-up' if run == 0 else f'run {run:2}'}  {name:10} "
+                  f"map {figures['map'] * 1000:7.1f} ms  paint {figures['paint'] * 1000:7.1f} ms  "
+                  f"idle {figures['idle'] * 1000:7.1f} ms  cpu {figures['cpu'] * 1000:6.1f} ms  "
+                  f"VmHWM {figures['hwm'] / 1024:6.1f} MiB  "
+                  f"{figures['width']}x{figures['height']} \"{figures['title']}\"", flush=True)
+
+    load["end"] = os.getloadavg()
+    summary = {}
+    for name, _ in programs:
+        summary[name] = {key: statistics.median(start[key] for start in starts[name])
+                         for key in KEYS}
+    first = programs[0][0]
+    print()
+    print(f"medians of {runs} starts each; bus: {bus}; load average at the start "
+          f"{load['start'][0]:.2f}, at the end {load['end'][0]:.2f}")
+    for name, _ in programs:
+        m = summary[name]
+        print(f"  {name:10} map {m['map'] * 1000:7.1f} ms  paint {m['paint'] * 1000:7.1f} ms  "
+              f"idle {m['idle'] * 1000:7.1f} ms  cpu {m['cpu'] * 1000:6.1f} ms  "
+              f"VmHWM {m['hwm'] / 1024:6.1f} MiB")
+    ratios = {}
+    for name, _ in programs[1:]:
+        ratios[name] = {key: summary[first][key] / summary[name][key] for key in KEYS}
+        r = ratios[name]
+        print(f"  {first} / {name}: map {r['map']:.2f}  paint {r['paint']:.2f}  "
+              f"idle {r['idle']:.2f}  cpu {r['cpu']:.2f}  VmHWM {r['hwm']:.2f}")
+    return {"runs": runs, "bus": bus, "load_average": load, "starts": starts,
+            "medians": summary, "ratios": ratios}
+
+
+def print_every_run(records):
+    """Every run's ratios, and in how many runs the goal held."""
+    first = next(iter(records[0]["medians"]))
+    print()
+    print(f"{len(records)} runs in a row; {first} / yardstick, medians of "
+          f"{records[0]['runs']} starts each:")
+    print("  run  load at start, end  yardstick    map  paint  idle   cpu  VmHWM")
+    for number, record in enumerate(records, 1):
+        load = record["load_average"]
+        for name, r in record["ratios"].items():
+            print(f"  {number:3}  {load['start'][0]:5.2f}, {load['end'][0]:5.2f}        "
+                  f"{name:10} " + " ".join(f"{r[key]:5.2f}" for key in KEYS))
+    held = {key: sum(all(r[key] <= limit for r in record["ratios"].values())
+                     for record in records)
+            for key, limit in GOAL.items()}
+    names = {"map": "map", "idle": "idle", "hwm": "VmHWM"}
+    print("goal (" + ", ".join(f"{names[key]} at most {limit:.2f} times"
+                               for key, limit in GOAL.items())
+          + ") held in: " + ", ".join(f"{names[key]} {count} of {len(records)}"
+                                      for key, count in held.items()))
+
+
 def main():
-    args = command_line(__doc__.split("\n")[0], "runs", 15, "every start")
-    programs = args.programs
+    args = command_line(__doc__.split("\n")[0], "runs", 15, "every start", times=True)
 
     conn = display.Display()
     # Some windows a program makes cannot be watched (an input-only window refuses a DAMAGE
@@ -191,47 +259,16 @@ def main():
     environment["QT_ENABLE_HIGHDPI_SCALING"] = "0"  # Quintaro sets it itself; the same for all
     environment.pop("QT_QPA_PLATFORM", None)
 
-    bus = os.environ.get("BENCH_BUS", "session" if "DBUS_SESSION_BUS_ADDRESS" in environment
-                         else "none")
-    load = {"start": os.getloadavg()}
-    starts = {name: [] for name, _ in programs}
-    for run in range(args.runs + 1):  # run 0 warms the caches and is not counted
-        for name, program in programs:
-            figures = start_once(conn, root, program, environment)
-            if run > 0:
-                starts[name].append(figures)
-            print(f"{'warm-up' if run == 0 else f'run {run:2}'}  {name:10} "
-                  f"map {figures['map'] * 1000:7.1f} ms  paint {figures['paint'] * 1000:7.1f} ms  "
-                  f"idle {figures['idle'] * 1000:7.1f} ms  cpu {figures['cpu'] * 1000:6.1f} ms  "
-                  f"VmHWM {figures['hwm'] / 1024:6.1f} MiB  "
-                  f"{figures['width']}x{figures['height']} \"{figures['title']}\"", flush=True)
-
-    load["end"] = os.getloadavg()
-    summary = {}
-    for name, _ in programs:
-        runs = starts[name]
-        summary[name] = {key: statistics.median(start[key] for start in runs)
-                         for key in ("map", "paint", "idle", "cpu", "hwm")}
-    first = programs[0][0]
-    print()
-    print(f"medians of {args.runs} starts each; bus: {bus}; load average at the start "
-          f"{load['start'][0]:.2f}, at the end {load['end'][0]:.2f}")
-    for name, _ in programs:
-        m = summary[name]
-        print(f"  {name:10} map {m['map'] * 1000:7.1f} ms  paint {m['paint'] * 1000:7.1f} ms  "
-              f"idle {m['idle'] * 1000:7.1f} ms  cpu {m['cpu'] * 1000:6.1f} ms  "
-              f"VmHWM {m['hwm'] / 1024:6.1f} MiB")
-    ratios = {}
-    for name, _ in programs[1:]:
-        ratios[name] = {key: summary[first][key] / summary[name][key]
-                        for key in ("map", "paint", "idle", "cpu", "hwm")}
-        r = ratios[name]
-        print(f"  {first} / {name}: map {r['map']:.2f}  paint {r['paint']:.2f}  "
-              f"idle {r['idle']:.2f}  cpu {r['cpu']:.2f}  VmHWM {r['hwm']:.2f}")
-    if args.json:
-        with open(args.json, "w") as out:
-            json.dump({"runs": args.runs, "bus": bus, "load_average": load, "starts": starts,
-                       "medians": summary, "ratios": ratios}, out, indent=1)
+    records = []
+    for time_number in range(1, args.times + 1):
+        if args.times > 1:
+            print(f"== run {time_number} of {args.times}", flush=True)
+        records.append(compare(conn, root, args.programs, args.runs, environment))
+        if args.json:  # after each run, so that a run cut short keeps those before
+            with open(args.json, "w") as out:
+                out.writelines(json.dumps(record) + "\n" for record in records)
+    if args.times > 1 and len(args.programs) > 1:
+        print_every_run(records)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,10 @@
-// The stock shape on its own, for startup.sh to time against Quintaro.
+// The stock shape as a program (StockWindow.h): the yardstick that startup.sh holds Quintaro's
+// start against. With --respond it also answers on "Addition" (StockResponses.h), for
+// response.sh.
+//
+//   stock_window [--respond]
 
+#include "StockResponses.h"
 #include "StockWindow.h"
 
 #include <QApplication>
@@ -9,7 +14,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Stock"));
-    BuildStockWindow(window);
+    const QHash<QString, QWidget*> controls = BuildStockWindow(window);
+    if (application.arguments().contains(QStringLiteral("--respond"))) {
+        GiveStockResponses(window, controls);
+    }
     window.show();
     return application.exec();
 }

@@ -10,6 +10,7 @@ One module a job:
             HOME; also a command that runs another command on such a desktop
 - x11:      the window as an X11 desktop sees it: find, close, focus, keys, pictures
 - atspi:    the window as a screen reader finds it on the accessibility bus
+- listener: a stand-in for a screen reader, taking its events off the accessibility bus
 - pictures: pictures through Pillow: from the X server, saved, counted, icon files checked
 - comparison: the command line of the benchmarks that compare programs on the screen
 

@@ -12,13 +12,17 @@ session is used.
 As a command, it runs COMMAND on such a desktop and gives COMMAND's exit status:
 
     python3 -m quintaro_harness.desktop [--dpi N] [--screen WxH] [--no-x-server]
-                                        [--session-bus] COMMAND [ARGS...]
+                                        [--session-bus | --screen-reader] COMMAND [ARGS...]
 
   --dpi N         the X server's resolution, announced to programs as Xft.dpi (96)
   --screen WxH    the X server's screen (1280x1024)
   --no-x-server   no X server, and no DISPLAY or WAYLAND_DISPLAY of the caller's
   --session-bus   a session bus of its own whose accessibility bus (org.a11y.Bus) starts on
-                  demand, and a runtime folder of its own (XDG_RUNTIME_DIR)"""
+                  demand, and a runtime folder of its own (XDG_RUNTIME_DIR)
+  --screen-reader the session bus, and on it what a desktop runs where a screen reader is on:
+                  the accessibility bus launched with the screen reader switched on, so that
+                  it answers ScreenReaderEnabled true, its registry, and a stand-in for the
+                  screen reader that takes its events off the bus (quintaro_harness.listener)"""
 
 import argparse
 import os
@@ -250,9 +254,10 @@ class PrivateDesktop:
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address
         return bus
 
-    def start_accessibility_bus(self):
+    def start_accessibility_bus(self, screen_reader=False):
         """The accessibility bus launcher (it runs the bus itself) and the registry, started
-        here on a session bus without activation."""
+        here on the session bus (on one without activation, nothing else would start them).
+        With `screen_reader`, the launcher has the screen reader switched on."""
         import gi
         gi.require_version("Gio", "2.0")
         from gi.repository import Gio, GLib
@@ -269,8 +274,13 @@ class PrivateDesktop:
                                          Gio.DBusCallFlags.NONE, 5000, None)
             return reply.unpack()[0]
 
-        launcher = self.start("at-spi-bus-launcher",
-                              ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        command = ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]
+        options = {}
+        if screen_reader:
+            command.append("--screen-reader=1")
+            # The launcher keeps the switch in the desktop's settings: here in memory only.
+            options["env"] = dict(self.environment, GSETTINGS_BACKEND="memory")
+        launcher = self.start("at-spi-bus-launcher", command, **options)
         session = connect(self.environment["DBUS_SESSION_BUS_ADDRESS"])
 
         def address():
@@ -290,7 +300,24 @@ class PrivateDesktop:
                         and has_owner(accessibility, "org.a11y.atspi.Registry"),
                         "the accessibility registry")
         accessibility.close_sync(None)
+        if screen_reader:
+            reply = session.call_sync(
+                "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+                GLib.Variant("(ss)", ("org.a11y.Status", "ScreenReaderEnabled")),
+                GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 10000, None)
+            if not reply.unpack()[0]:
+                raise StartError("the accessibility bus says the screen reader is off")
         session.close_sync(None)
+
+    def start_screen_reader_stand_in(self, timeout=STARTUP_TIMEOUT):
+        """quintaro_harness.listener on the accessibility bus, once it has registered for a
+        screen reader's events; what it tells at its end goes to stderr."""
+        from quintaro_harness import listener
+        process = self.start("listener", [sys.executable, listener.__file__], log=False,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        ready, _, _ = select.select([process.stdout], [], [], timeout)
+        if not ready or process.stdout.readline().strip() != "ready":
+            raise StartError("the screen reader's stand-in did not register its events")
 
     def stop(self):
         """Stops everything started here, the last started first, by process id."""
@@ -332,10 +359,12 @@ def main(argv=None):
     parser.add_argument("--screen", type=_size, default=(1280, 1024))
     parser.add_argument("--no-x-server", action="store_true")
     parser.add_argument("--session-bus", action="store_true")
+    parser.add_argument("--screen-reader", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = parser.parse_args(argv)
     if not arguments.command:
         parser.error("no COMMAND")
+    arguments.session_bus |= arguments.screen_reader
 
     # Ended from outside (a test's time is up): stop what was started here all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
@@ -355,6 +384,9 @@ def main(argv=None):
                 desktop.start_x_server(arguments.dpi, arguments.screen, log=False)
             if arguments.session_bus:
                 desktop.start_session_bus()
+            if arguments.screen_reader:
+                desktop.start_accessibility_bus(screen_reader=True)
+                desktop.start_screen_reader_stand_in()
         except StartError as error:
             print(error, file=sys.stderr)
             return 1

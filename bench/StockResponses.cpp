@@ -1,13 +1,7 @@
-// The stock shape for response_watch.py: the controls of the layout table as plain Qt widgets
-// (BuildStockWindow), and on "Addition" just enough behaviour to change the same pixels as
-// Quintaro does: Enter in the entry field shows a green verdict for a second, counts it and
-// puts new numbers into the task; a level button puts new numbers into the task;
-// "zurücksetzen" clears the counters. It judges nothing: every answer is right.
+#include "StockResponses.h"
 
 #include "Fonts.h"
-#include "StockWindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,19 +23,10 @@ void SetLabelText(QLabel* label, const QString& text) {
     }
 }
 
-class ResponsiveStockWindow final : public QWidget {
+class StockResponses final : public QObject {
 public:
-    ResponsiveStockWindow() : controls_(BuildStockWindow(*this)) {
-        setWindowTitle(QStringLiteral("Stock shape"));
-        Wire();
-    }
-
-private:
-    template <class T> T* Get(const char* name) const {
-        return qobject_cast<T*>(controls_.value(QString::fromLatin1(name)));
-    }
-
-    void Wire() {
+    StockResponses(QWidget& window, const QHash<QString, QWidget*>& controls)
+        : QObject(&window), controls_(controls) {
         verdictTimer_.setSingleShot(true);
         verdictTimer_.setInterval(1000);
         connect(&verdictTimer_, &QTimer::timeout, this, [this] { Get<QLabel>("Label11")->hide(); });
@@ -82,6 +67,11 @@ private:
         edit->setFocus();
     }
 
+private:
+    template <class T> T* Get(const char* name) const {
+        return qobject_cast<T*>(controls_.value(QString::fromLatin1(name)));
+    }
+
     void NewTask() {
         const int bound = Get<QRadioButton>("RadioButton1")->isChecked() ? 10 : 20;
         auto* random = QRandomGenerator::global();
@@ -96,9 +86,6 @@ private:
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    ResponsiveStockWindow window;
-    window.show();
-    return application.exec();
+void GiveStockResponses(QWidget& window, const QHash<QString, QWidget*>& controls) {
+    new StockResponses(window, controls); // the window owns it
 }
