@@ -115,8 +115,10 @@ void Announcer::SayLater() {
 
 void Announcer::Announce() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // The message itself goes to the screen reader, which speaks it as it stands.
+    // The message itself goes to the screen reader, which speaks it as it stands. Assertive:
+    // it is what the child waits for after a key, more than the field's new task.
     QAccessibleAnnouncementEvent said(this, message_);
+    said.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&said);
 #else
     // The notification's name changed first: a screen reader that keeps the names it has read

@@ -33,7 +33,7 @@ from quintaro_harness.desktop import stop  # noqa: E402
 from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, TASKS, \
     announced, answer, is_prime  # noqa: E402
 
-from private_desktop import OrcaDesktop, StartError  # noqa: E402
+from private_desktop import UNREADABLE, OrcaDesktop, StartError  # noqa: E402
 
 TIMEOUT = 30.0  # seconds for Orca to start speaking after a key; a loaded machine is slow
 QUIET = 1.2  # seconds without new speech after which Orca is done with a key
@@ -117,7 +117,11 @@ class Child:
             if len(text) != heard["size"]:
                 heard.update(size=len(text), changed=time.monotonic())
             said = text[self.heard_so_far:]
-            lines = [line.strip() for line in said.splitlines() if line.strip()]
+            # An unreadable piece is the echo of a typed character as speech-dispatcher 0.12
+            # hands it over (Orca's debug log has the character): like a digit's echo, it is
+            # no more than the echo of a key.
+            lines = [line.strip() for line in said.splitlines()
+                     if line.strip() and line.strip() != UNREADABLE]
             heard.update(text=text, lines=lines)
             complete = all(phrase(lines) if callable(phrase) else phrase in " ".join(said.split())
                            for phrase in expected)

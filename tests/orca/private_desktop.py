@@ -4,12 +4,16 @@ speech-dispatcher, whose only voice writes every message to a file, and Orca wit
 its own, all in German. Every process is started and stopped by the harness's desktop by its
 process id; nothing of the machine's own session is used."""
 
+import base64
 import os
 import subprocess
+import unicodedata
 
 from quintaro_harness.desktop import STARTUP_TIMEOUT, PrivateDesktop, StartError, children
 
 LOCALE = "de_DE.UTF-8"
+# A piece of speech that is no text, as spoken() gives it.
+UNREADABLE = "(unlesbar)"
 
 # speech-dispatcher: one output module, the generic one, which runs a command for every
 # message instead of a synthesiser. Punctuation is turned into words by speech-dispatcher
@@ -30,9 +34,11 @@ SymbolsPreprocFile "orca.dic"
 SymbolsPreprocFile "orca-chars.dic"
 """
 
-# One line per piece of speech. The module would cut a message at punctuation and strip
-# some signs; a character no message holds stops both, so the file has what the voice gets.
-CAPTURE_MODULE_CONFIG = """GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> {spoken}"
+# One line per piece of speech, in base64: what the voice gets goes into the file byte for
+# byte, a line break or a quote in it included (speech-dispatcher 0.12's generic module hands
+# the echo of a single typed character over as bytes from beyond it). The module would cut a
+# message at punctuation and strip some signs; a character no message holds stops both.
+CAPTURE_MODULE_CONFIG = """GenericExecuteSynth "{{ printf '%s' \\'$DATA\\' | base64 -w 0; echo; }} >> {spoken}"
 GenericMaxChunkLength 100000
 GenericDelimiters "`"
 GenericStripPunctChars "`"
@@ -50,7 +56,7 @@ orca["main"].__globals__["otherOrcas"] = lambda: []
 sys.exit(orca["main"]())
 """
 
-__all__ = ["OrcaDesktop", "StartError"]
+__all__ = ["OrcaDesktop", "StartError", "UNREADABLE"]
 
 
 class OrcaDesktop(PrivateDesktop):
@@ -109,8 +115,20 @@ class OrcaDesktop(PrivateDesktop):
                             "--debug-file", self.orca_log_path])
 
     def spoken(self):
-        with open(self.spoken_path, encoding="utf-8", errors="replace") as spoken:
-            return spoken.read()
+        """What the voice got so far, one line per piece of speech; a piece that is no text
+        (not UTF-8, or with control characters) as a line of its own, marked unreadable."""
+        with open(self.spoken_path, "rb") as spoken:
+            written = spoken.read()
+        pieces = []
+        for line in written.split(b"\n")[:-1]:  # the last is still being written, or empty
+            try:
+                piece = base64.b64decode(line, validate=True).decode("utf-8")
+            except ValueError:
+                piece = None
+            if piece is None or any(unicodedata.category(c) == "Cc" for c in piece):
+                piece = UNREADABLE
+            pieces.append(piece + "\n")
+        return "".join(pieces)
 
     def start_all(self):
         self._provide_locale()
