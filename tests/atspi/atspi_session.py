@@ -29,7 +29,7 @@ from quintaro_harness.atspi import TIMEOUT, children, descendants, find, find_ap
 from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
 from quintaro_harness.desktop import private_home, stop  # noqa: E402
 from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, announced, \
-    answer, task_numbers  # noqa: E402
+    answer, tally, task_numbers  # noqa: E402
 from quintaro_harness.x11 import Session  # noqa: E402
 
 RIGHT = SPOKEN["rightCounter"]
@@ -203,7 +203,7 @@ def answer_prime_question(application, announcements):
     check(wait_for(lambda: verdict_saying(page, verdict)) is not None,
           f"Primzahlen: {number} is {'a' if prime else 'no'} prime: the verdict reads '{verdict}'")
     check(wait_for(lambda: announcements.announced(announced(verdict),
-                                                   "Richtige Antworten 1,")),
+                                                   tally(1, 0))),
           "Primzahlen: 'Richtig' was announced on the bus")
     check(wait_for(lambda: label_named(page, RIGHT + "1")) is not None,
           f"Primzahlen: the counter reads '{RIGHT}1'")

@@ -73,7 +73,7 @@ test("the page says what a sighted child sees change", async () => {
             await session.enter();
         }, (lines) => lines.length > 0);
         assert.deepEqual(lines, [`${said.answerVerdict(false)}. ${said.tally(0, 1)} ` +
-                                 `Die Aufgabe bleibt. ${task[0]} plus ${task[1]} ist gleich`]);
+                                 `Die Aufgabe bleibt. ${said.task("Addition", task)}`]);
 
         // The right answer: the verdict, both tallies, the next task.
         lines = await reader.after(async () => {
@@ -99,8 +99,8 @@ test("the page says what a sighted child sees change", async () => {
         assert.equal(await moveTo(reader, tab, "zurücksetzen"), "zurücksetzen. Knopf.");
         lines = await reader.after(() => session.key(...keys.space), (lines) => lines.length >= 2);
         assert.deepEqual(lines, [
-            `${said.entry}. Eingabefeld. ${task[0]} plus ${task[1]} ist gleich.`,
-            `Zurückgesetzt. ${said.tally(0, 0)} Die Aufgabe bleibt. ${task[0]} plus ${task[1]} ist gleich`,
+            `${said.entry}. Eingabefeld. ${said.task("Addition", task)}.`,
+            `Zurückgesetzt. ${said.tally(0, 0)} Die Aufgabe bleibt. ${said.task("Addition", task)}`,
         ]);
 
         // Ctrl+Tab: the page's name and its task, said last.

@@ -86,6 +86,9 @@ export class PageReader {
 const spoken = facts.accessibility;
 // A verdict as said in a sentence: "Richtig gerechnet!" as "Richtig gerechnet".
 const verdictWords = (verdict) => verdict.replace(/!+$/, "");
+// A sentence of the facts with its {0}, {1} filled in.
+const filled = (sentence, values) =>
+    sentence.replace(/\{(\d)\}/g, (_, index) => String(values[index]));
 export const said = {
     answerVerdict: (right) => verdictWords(spoken.verdicts.answer[right ? "right" : "wrong"]),
     primeVerdict: (right) => verdictWords(spoken.verdicts.prime[right ? "right" : "wrong"]),
@@ -95,10 +98,12 @@ export const said = {
     noCount: facts.texts.noCount,
     tally: (right, wrong) => {
         const shown = (count) => (count ? String(count) : facts.texts.noCount);
-        return `Richtige Antworten ${shown(right)}, falsche Antworten ${shown(wrong)}.`;
+        return filled(spoken.tally, [shown(right), shown(wrong)]);
     },
     levelFrame: facts.texts.levelFrame,
     page: (caption) => facts.pages.find((page) => page.caption === caption),
+    // The task of a page with its numbers, as it is read.
+    task: (caption, numbers) => filled(said.page(caption).spokenTask, numbers),
 };
 
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");

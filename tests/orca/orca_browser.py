@@ -21,7 +21,8 @@ import sys
 import tempfile
 
 from quintaro_harness.checks import check, require
-from quintaro_harness.window import CAPTION, NO_COUNT, SPOKEN, TASKS, announced, is_prime
+from quintaro_harness.window import CAPTION, SPOKEN, announced, answer, is_prime, tally, \
+    task_pattern, task_sentence
 
 import orca_session
 from orca_session import Child, focus_window, join_desktop, run_on_private_desktop
@@ -47,16 +48,6 @@ def said_with_numbers(lines, sentence):
     """The numbers of `sentence` (a pattern) where Orca said it last, or None."""
     matches = list(re.finditer(sentence, " ".join(" ".join(lines).split())))
     return [int(number) for number in matches[-1].groups()] if matches else None
-
-
-def task_pattern(title):
-    spoken, _ = TASKS[title]
-    return re.escape(spoken).replace(r"\{0\}", r"(\d+)").replace(r"\{1\}", r"(\d+)")
-
-
-def tally(right, wrong):
-    shown = lambda count: str(count) if count else NO_COUNT  # noqa: E731
-    return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
 
 
 def expect(child, action, keys, sentence):
@@ -121,13 +112,15 @@ def session(desktop, site):
 
     right_words = announced(SPOKEN["verdicts"]["answer"]["right"])
     wrong_words = announced(SPOKEN["verdicts"]["answer"]["wrong"])
-    child.type(str(task[0] + task[1] + 1))
-    stays = expect(child, f"Addition: {task[0]} plus {task[1]} mit falscher Antwort und Enter",
+    child.type(str(answer("Addition", task) + 1))
+    stays = expect(child, f"Addition: '{task_sentence('Addition', task)}' mit falscher Antwort "
+                          "und Enter",
                    ("Return",), rf"{re.escape(wrong_words + ' ' + tally(0, 1))} "
                                 rf"Die Aufgabe bleibt\. {add}")
     check(stays == task, "a wrong answer: the task stays")
-    child.type(str(task[0] + task[1]))
-    task = expect(child, f"Addition: {task[0]} plus {task[1]} mit richtiger Antwort und Enter",
+    child.type(str(answer("Addition", task)))
+    task = expect(child, f"Addition: '{task_sentence('Addition', task)}' mit richtiger Antwort "
+                         "und Enter",
                   ("Return",), rf"{re.escape(right_words + ' ' + tally(1, 1))} "
                                rf"Nächste Aufgabe\. {add}")
 

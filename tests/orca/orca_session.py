@@ -30,8 +30,8 @@ from quintaro_harness.atspi import children, descendants, find_application, read
     showing  # noqa: E402
 from quintaro_harness.checks import Stop, check, failures, require, summary  # noqa: E402
 from quintaro_harness.desktop import stop  # noqa: E402
-from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, TASKS, \
-    announced, answer, is_prime  # noqa: E402
+from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, PRIME_PAGE, SPOKEN, TEXTS, \
+    announced, answer, is_prime, tally, task_sentence  # noqa: E402
 
 from private_desktop import UNREADABLE, OrcaDesktop, StartError  # noqa: E402
 
@@ -77,15 +77,14 @@ class Screen:
             if label.get_role() != Atspi.Role.LABEL or not showing(label):
                 continue
             # The prime number is read with its question; the others stand alone.
-            match = re.fullmatch(r"(?:Ist diese Zahl eine Primzahl\? )?(\d+)", label.get_name())
+            match = re.fullmatch(rf"(?:{re.escape(TEXTS['question'])} )?(\d+)", label.get_name())
             if match:
                 numbers.append(int(match.group(1)))
         require(numbers, f"{title}: numbers on show")
         return numbers
 
     def task(self, title):
-        spoken, _ = TASKS[title]
-        return spoken.format(*self.numbers(title))
+        return task_sentence(title, self.numbers(title))
 
     def answer(self, title):
         return answer(title, self.numbers(title))
@@ -199,11 +198,6 @@ def check_announcement(action, lines, parts, absent=()):
         check(part not in message, f"{action}: '{part}' is not said")
     check(lines[-1] == message, f"{action}: nothing is said after it to cut it off")
     return message
-
-
-def tally(right, wrong):
-    shown = lambda count: str(count) if count else NO_COUNT  # noqa: E731
-    return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
 
 
 # ---- the session ----------------------------------------------------------------------------

@@ -38,7 +38,8 @@ import threading
 import time
 
 from quintaro_harness.checks import Stop, check, require, summary
-from quintaro_harness.window import GREEN, PAGES, RED, TASKS, answer, is_prime, task_numbers
+from quintaro_harness.window import GREEN, PAGES, RED, answer, is_prime, tally, task_numbers, \
+    task_sentence
 from quintaro_harness.x11 import Session
 from wine_program_test import Window, wait_for
 from winesession import WinePrefix
@@ -195,15 +196,6 @@ def probe(tools):
 
 # ---- Quintaro -------------------------------------------------------------------------------
 
-def tally(right, wrong):
-    shown = lambda count: str(count) if count else "noch keine"  # noqa: E731
-    return f"Richtige Antworten {shown(right)}, falsche Antworten {shown(wrong)}."
-
-
-def spoken_task_text(title, numbers):
-    return TASKS[title][0].format(*numbers)
-
-
 def spoken_task(title, sentence):
     """The numbers of the task that `sentence` ends with ("... 4 plus 2 ist gleich"), read as
     page `title` reads its task, or None."""
@@ -348,7 +340,7 @@ def notifications(exe, tools):
             quintaro.session.keys(*str(answer("Addition", task) + 1))
             text = child.act(f"Addition: {task} answered wrong", "Return", verdict=RED)
             check(text == f"Falsch gerechnet. {tally(1, 1)} Die Aufgabe bleibt. "
-                          f"{spoken_task_text('Addition', task)}",
+                          f"{task_sentence('Addition', task)}",
                   f"a wrong answer: '{text}'")
 
             # The level button after the field; Down chooses "0 bis 20".
@@ -363,7 +355,7 @@ def notifications(exe, tools):
             child.focus_to("zurücksetzen")
             text = child.act("Space on 'zurücksetzen'", "space")
             check(text == f"Zurückgesetzt. {tally(0, 0)} Die Aufgabe bleibt. "
-                          f"{spoken_task_text('Addition', task)}",
+                          f"{task_sentence('Addition', task)}",
                   f"a reset: '{text}'")
 
             # Every further page in turn with Ctrl+Tab, up to the prime page.
@@ -384,7 +376,7 @@ def notifications(exe, tools):
                        "Primzahlen")
             else:
                 check(text == f"Falsch. {tally(0, 1)} Die Zahl bleibt. "
-                              f"{spoken_task_text('Primzahlen', number)}",
+                              f"{task_sentence('Primzahlen', number)}",
                       f"'Ja' for a number that is no prime: '{text}'")
             quintaro.close()
         finally:

@@ -10,7 +10,8 @@ for each page how a screen reader reads its task and how a child works out the a
     TEXTS, NO_COUNT       the texts of the controls; a counter's text before any answer
     SPOKEN                the names, descriptions and verdicts on the accessibility bus
     TASKS                 {page: (spoken task, how to work it out)}
-    task_numbers(), answer(), is_prime(), announced(), scaled()"""
+    task_sentence(), task_pattern(), task_numbers(), answer(), is_prime(), announced(),
+    tally(), scaled()"""
 
 import json
 import math
@@ -55,11 +56,21 @@ TASKS = {page["caption"]: (page["spokenTask"], _SOLVE[page["caption"]])
          for page in FACTS["pages"]}
 
 
+def task_sentence(title, numbers):
+    """The task of page `title` with `numbers` as a screen reader reads it."""
+    spoken, _ = TASKS[title]
+    return spoken.format(*numbers)
+
+
+def task_pattern(title):
+    """A pattern for the task of page `title` that catches its numbers."""
+    spoken, _ = TASKS[title]
+    return re.escape(spoken).replace(r"\{0\}", r"(\d+)").replace(r"\{1\}", r"(\d+)")
+
+
 def task_numbers(title, sentence):
     """The numbers of `sentence` when it reads as a task of page `title`, else None."""
-    spoken, _ = TASKS[title]
-    pattern = re.escape(spoken).replace(r"\{0\}", r"(\d+)").replace(r"\{1\}", r"(\d+)")
-    match = re.fullmatch(pattern, sentence or "")
+    match = re.fullmatch(task_pattern(title), sentence or "")
     return [int(number) for number in match.groups()] if match else None
 
 
@@ -71,6 +82,13 @@ def answer(title, numbers):
 def announced(verdict):
     """How a verdict is announced on the bus: its words, ended by a full stop."""
     return verdict.rstrip("!") + "."
+
+
+def tally(right, wrong):
+    """Both counts as an announcement says them: "Richtige Antworten 1, falsche Antworten
+    noch keine." """
+    shown = [str(count) if count else NO_COUNT for count in (right, wrong)]
+    return SPOKEN["tally"].format(*shown)
 
 
 def scaled(value, target, current=FACTS["designResolution"]):
