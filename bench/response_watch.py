@@ -45,11 +45,10 @@ import sys
 import tempfile
 import time
 
-from PIL import Image
 from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
-from quintaro_harness import pictures
+from quintaro_harness import ocr, pictures
 from quintaro_harness.comparison import command_line
 from quintaro_harness.window import CLIENT_AREA, GREEN, RECTANGLES
 from quintaro_harness.x11 import close_window
@@ -331,17 +330,11 @@ class Program:
 def read_number(picture):
     """The number that a task label shows, read with Tesseract, or None."""
     ink = picture.convert("L").point(lambda v: 0 if v < 110 else 255)
-    zoom = ink.resize((ink.width * 2, ink.height * 2))
-    framed = Image.new("L", (zoom.width + 48, zoom.height + 48), 255)
-    framed.paste(zoom, (24, 24))  # Tesseract overlooks ink that touches the edge
-    with tempfile.NamedTemporaryFile(suffix=".png") as file:
-        framed.save(file.name)
-        for layout in ("7", "8", "13", "6"):  # one line, one word, raw line, a block
-            text = subprocess.run(["tesseract", file.name, "stdout", "--psm", layout, "-c",
-                                   "tessedit_char_whitelist=0123456789"],
-                                  capture_output=True, text=True, check=True).stdout.strip()
-            if re.fullmatch(r"\d+", text):
-                return int(text)
+    framed = ocr.framed(ink.resize((ink.width * 2, ink.height * 2)))
+    for layout in ("7", "8", "13", "6"):  # one line, one word, raw line, a block
+        text = ocr.read_text(framed, layout=layout, characters="0123456789").strip()
+        if re.fullmatch(r"\d+", text):
+            return int(text)
     return None
 
 

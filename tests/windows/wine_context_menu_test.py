@@ -7,7 +7,6 @@ other word of the window. The picture of the menu is saved.
 Usage: wine_context_menu_test.py QUINTARO_EXE SCREENSHOT_FOLDER
 (DISPLAY must name a running X server without a window manager, at 120 pixels per inch)"""
 
-import io
 import os
 import subprocess
 import sys
@@ -15,7 +14,7 @@ import time
 
 from PIL import Image, ImageChops
 
-from quintaro_harness import poll
+from quintaro_harness import ocr, poll
 from quintaro_harness.checks import check, summary
 from quintaro_harness.window import CAPTION, RECTANGLES
 from quintaro_harness.x11 import Session
@@ -40,11 +39,7 @@ def screen(session):
 def read_text(picture):
     """What Tesseract's German model reads in `picture`, one line per entry."""
     larger = picture.resize((picture.width * 3, picture.height * 3), Image.LANCZOS)
-    data = io.BytesIO()
-    larger.convert("L").save(data, format="PNG")
-    result = subprocess.run(["tesseract", "stdin", "stdout", "-l", "deu", "--psm", "6"],
-                            input=data.getvalue(), capture_output=True, check=True)
-    return result.stdout.decode("utf-8", "replace")
+    return ocr.read_text(larger.convert("L"), layout="6", language="deu")
 
 
 def main():

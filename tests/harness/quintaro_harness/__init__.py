@@ -12,6 +12,7 @@ One module a job:
 - atspi:    the window as a screen reader finds it on the accessibility bus
 - listener: a stand-in for a screen reader, taking its events off the accessibility bus
 - pictures: pictures through Pillow: from the X server, saved, counted, icon files checked
+- ocr:      words read off a picture with Tesseract
 - comparison: the command line of the benchmarks that compare programs on the screen
 
 Found through PYTHONPATH, which CTest sets for every test (tests/harness/Harness.cmake) and
