@@ -9,6 +9,7 @@
 
 #include "Pages.h"
 #include "TestMain.h"
+#include "WindowFacts.h"
 #include "WindowTesting.h"
 
 #include "Announcer.h"
@@ -39,7 +40,6 @@ const QString kLevelFrame = QStringLiteral("Bitte wähle deinen Schwierigkeitsgr
 const QString kAnswer = QStringLiteral("Deine Antwort");
 const QString kRightPrefix = QStringLiteral("Anzahl der richtigen Antworten ");
 const QString kWrongPrefix = QStringLiteral("Anzahl der falschen Antworten ");
-const QString kPrimeQuestion = QStringLiteral("Ist diese Zahl eine Primzahl? ");
 // In the table of controls: "the task of the page, as one sentence".
 const QString kTask = QStringLiteral("<Aufgabe>");
 
@@ -152,10 +152,6 @@ void CheckAnnounced(const QStringList& parts) {
     QVERIFY2(!message.contains(unspeakable), qPrintable(message));
 }
 
-QString Tally(const QString& right, const QString& wrong) {
-    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.").arg(right, wrong);
-}
-
 bool Sent(const QObject* object, QAccessible::Event type) {
     for (const Recorded& event : Events()) {
         if (event.object == object && event.type == type) {
@@ -205,25 +201,16 @@ int Number(const TForm1& window, const QString& label) {
 // The task of a page as one sentence, built from what its labels show.
 QString ShownTask(const TForm1& window, int tab) {
     const PageControls& page = Pages().at(static_cast<std::size_t>(tab));
-    const QString a = Find<TLabel>(window, page.first)->text();
-    const QString b = page.second.isEmpty() ? QString() : Find<TLabel>(window, page.second)->text();
-    switch (page.kind) {
-    case quintaro::ExerciseKind::Add:
-        return QStringLiteral("%1 plus %2 ist gleich").arg(a, b);
-    case quintaro::ExerciseKind::Sub:
-        return QStringLiteral("%1 minus %2 ist gleich").arg(a, b);
-    case quintaro::ExerciseKind::Mul:
-        return QStringLiteral("%1 mal %2 ist gleich").arg(a, b);
-    case quintaro::ExerciseKind::Div:
-        return QStringLiteral("%1 geteilt durch %2 ist gleich").arg(a, b);
-    case quintaro::ExerciseKind::Wurzel:
-        return QStringLiteral("Wurzel aus %1 ist gleich").arg(a);
-    case quintaro::ExerciseKind::Quad:
-        return QStringLiteral("%1 hoch 2 ist gleich").arg(a);
-    case quintaro::ExerciseKind::Prim:
-        return kPrimeQuestion + a;
+    QStringList numbers{Find<TLabel>(window, page.first)->text()};
+    if (!page.second.isEmpty()) {
+        numbers << Find<TLabel>(window, page.second)->text();
     }
-    return {};
+    return SpokenTask(page.caption, numbers);
+}
+
+// The prime page's question about `number`.
+QString PrimeTask(const QString& number) {
+    return SpokenTask(quintaro::testing::PageOf(quintaro::ExerciseKind::Prim).caption, {number});
 }
 
 // The right answer to the task on show, worked out from the labels.
@@ -392,7 +379,7 @@ private Q_SLOTS:
             {"Deine Aufgabe lautet", "#", "geteilt durch", "#", "ist gleich"},
             {"Deine Aufgabe lautet", "Wurzel aus", "#", "ist gleich"},
             {"Deine Aufgabe lautet", "#", "hoch 2", "ist gleich"},
-            {kPrimeQuestion + "#"},
+            {PrimeTask("#")},
         };
         for (const PageControls& page : Pages()) {
             QTest::newRow(qPrintable(page.caption)) << page.sheet << read[page.index];
@@ -548,7 +535,8 @@ private Q_SLOTS:
 
             const QString after = ShownTask(*window, tab);
             // Also when the same verdict is still up.
-            CheckAnnounced({step.verdict.chopped(1) + ".", Tally(step.rightCount, step.wrongCount),
+            CheckAnnounced({step.verdict.chopped(1) + ".",
+                            SpokenTally(step.rightCount, step.wrongCount),
                             step.right ? "Nächste Aufgabe." : "Die Aufgabe bleibt.", after});
             if (QTest::currentTestFailed()) {
                 return;
@@ -580,8 +568,8 @@ private Q_SLOTS:
         QVERIFY(Sent(upper, QAccessible::NameChanged));
         QVERIFY(Sent(lower, QAccessible::NameChanged));
         QVERIFY(Accessible(verdict)->state().invisible);
-        CheckAnnounced({"Zurückgesetzt.", Tally("noch keine", "noch keine"), "Die Aufgabe bleibt.",
-                        ShownTask(*window, tab)});
+        CheckAnnounced({"Zurückgesetzt.", SpokenTally("noch keine", "noch keine"),
+                        "Die Aufgabe bleibt.", ShownTask(*window, tab)});
     }
 
     void primeQuestionFollowsTheNumber() {
@@ -596,7 +584,7 @@ private Q_SLOTS:
         ClickTab(*window, page.index);
 
         const auto readsTheQuestion = [&] {
-            const QString question = kPrimeQuestion + number->text();
+            const QString question = PrimeTask(number->text());
             QCOMPARE(NameOf(number), question);
             QCOMPARE(DescriptionOf(yes), question);
             QCOMPARE(DescriptionOf(no), question);
@@ -624,9 +612,9 @@ private Q_SLOTS:
             QCOMPARE(NameOf(upper), kRightPrefix + step.rightCount);
             QCOMPARE(NameOf(lower), kWrongPrefix + step.wrongCount);
             readsTheQuestion();
-            CheckAnnounced({step.verdict.chopped(1) + ".", Tally(step.rightCount, step.wrongCount),
-                            step.right ? "Nächste Zahl." : "Die Zahl bleibt.",
-                            kPrimeQuestion + number->text()});
+            CheckAnnounced(
+                {step.verdict.chopped(1) + ".", SpokenTally(step.rightCount, step.wrongCount),
+                 step.right ? "Nächste Zahl." : "Die Zahl bleibt.", PrimeTask(number->text())});
             if (QTest::currentTestFailed()) {
                 return;
             }
@@ -635,8 +623,7 @@ private Q_SLOTS:
         Events().clear();
         QTest::mouseClick(Find<TRadioButton>(*window, page.levels[1]), Qt::LeftButton);
         readsTheQuestion();
-        CheckAnnounced(
-            {"Primzahlen ab 50 gewählt.", "Neue Zahl.", kPrimeQuestion + number->text()});
+        CheckAnnounced({"Primzahlen ab 50 gewählt.", "Neue Zahl.", PrimeTask(number->text())});
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -645,8 +632,8 @@ private Q_SLOTS:
         QTest::mouseClick(Find<TButton>(*window, page.reset), Qt::LeftButton);
         QCOMPARE(NameOf(upper), kRightPrefix + "noch keine");
         QCOMPARE(NameOf(lower), kWrongPrefix + "noch keine");
-        CheckAnnounced({"Zurückgesetzt.", Tally("noch keine", "noch keine"), "Die Zahl bleibt.",
-                        kPrimeQuestion + number->text()});
+        CheckAnnounced({"Zurückgesetzt.", SpokenTally("noch keine", "noch keine"),
+                        "Die Zahl bleibt.", PrimeTask(number->text())});
     }
 
     // When an answer brings a new number, the screen reader is told of the question's new
@@ -663,7 +650,7 @@ private Q_SLOTS:
             QTest::mouseClick(Find<TButton>(*window, answer), Qt::LeftButton);
             if (number->text() != before) {
                 QVERIFY(NamesSent(number, QAccessible::NameChanged)
-                            .contains(kPrimeQuestion + number->text()));
+                            .contains(PrimeTask(number->text())));
                 return;
             }
         }

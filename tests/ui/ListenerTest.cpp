@@ -6,6 +6,7 @@
 
 #include "Pages.h"
 #include "TestMain.h"
+#include "WindowFacts.h"
 #include "WindowTesting.h"
 
 #include "Accessibility.h"
@@ -36,8 +37,8 @@ QStringList HeardNow() {
 
 QString AdditionTask(const TForm1& window) {
     const PageControls& page = Pages().front();
-    return QStringLiteral("%1 plus %2 ist gleich")
-        .arg(Find<TLabel>(window, page.first)->text(), Find<TLabel>(window, page.second)->text());
+    return SpokenTask(page.caption, {Find<TLabel>(window, page.first)->text(),
+                                     Find<TLabel>(window, page.second)->text()});
 }
 
 int AdditionAnswer(const TForm1& window) {
@@ -95,18 +96,15 @@ private Q_SLOTS:
         const QString task = AdditionTask(*window);
         QTest::keyClicks(field, QString::number(AdditionAnswer(*window) + 1));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(HeardNow(), QStringList{QStringLiteral("Falsch gerechnet. Richtige Antworten "
-                                                        "noch keine, falsche Antworten 1. Die "
-                                                        "Aufgabe bleibt. %1")
-                                             .arg(task)});
+        QCOMPARE(HeardNow(),
+                 QStringList{QStringLiteral("Falsch gerechnet. %1 Die Aufgabe bleibt. %2")
+                                 .arg(SpokenTally("noch keine", "1"), task)});
 
         // The right answer: the next task, which is the one on show afterwards.
         QTest::keyClicks(field, QString::number(AdditionAnswer(*window)));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(HeardNow(),
-                 QStringList{QStringLiteral("Richtig gerechnet. Richtige Antworten 1, falsche "
-                                            "Antworten 1. Nächste Aufgabe. %1")
-                                 .arg(AdditionTask(*window))});
+        QCOMPARE(HeardNow(), QStringList{QStringLiteral("Richtig gerechnet. %1 Nächste Aufgabe. %2")
+                                             .arg(SpokenTally("1", "1"), AdditionTask(*window))});
 
         // The chosen level button, then Down: the newly chosen one, then the announcement.
         QCOMPARE(TabTo(QStringLiteral("0 bis 10")),
@@ -124,9 +122,8 @@ private Q_SLOTS:
         QCOMPARE(HeardNow(),
                  (QStringList{
                      QStringLiteral("Deine Antwort. Eingabefeld. %1.").arg(AdditionTask(*window)),
-                     QStringLiteral("Zurückgesetzt. Richtige Antworten noch keine, falsche "
-                                    "Antworten noch keine. Die Aufgabe bleibt. %1")
-                         .arg(AdditionTask(*window))}));
+                     QStringLiteral("Zurückgesetzt. %1 Die Aufgabe bleibt. %2")
+                         .arg(SpokenTally("noch keine", "noch keine"), AdditionTask(*window))}));
 
         // Ctrl+Tab: whatever takes the focus on the new page, the page's name and task last.
         Press(Qt::Key_Tab, Qt::ControlModifier);
