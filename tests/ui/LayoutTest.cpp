@@ -3,12 +3,13 @@
 // the resolution changes while the window is open; labels that keep their anchored edge as
 // their text changes; and the stacking of labels beneath the windowed controls.
 //
-// The same executable runs on screens of 96, 120 and 144 pixels per inch. Every value below
-// is written down at 120 pixels per inch and mapped to the screen's resolution with this
-// file's own rounding rule.
+// The same executable runs on screens of 96, 120 and 144 pixels per inch. Every value of the
+// layout is at 120 pixels per inch, mapped to the screen's resolution with this file's own
+// rounding rule; its rectangles are the tests' facts of the window (window.json).
 
 #include "Pages.h"
 #include "TestMain.h"
+#include "WindowFacts.h"
 #include "WindowTesting.h"
 
 #include "Containers.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QScreen>
@@ -33,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -42,16 +43,17 @@ using namespace quintaro::testing;
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// The layout at 120 pixels per inch, written down by hand: "Addition" with its summary
-// panel is the template, by part; every other page takes the template's values but where a
-// difference is named. Which control plays which part on which page is the shared page
-// description's.
+// The layout at 120 pixels per inch. The rectangles are the tests' facts of the window,
+// which the scripted tests read too; the texts, fonts and anchored edges are written down
+// here: "Addition" with its summary panel is the template, by part, and every other control
+// looks like its part there but where it is named below. Which control plays which part on
+// which page is the shared page description's.
 
 enum class Face { Window, Heading, Green, Red, Task, Entry, Result };
 enum class Edge { None, Left, Right };
 
-struct Figure {
-    int left = 0, top = 0, width = 0, height = 0;
+// What a control shows: its text, its font, and for a label the edge that stays in place.
+struct Look {
     QString text; // "xxxx": a task label whose number start-up fills in
     Face face = Face::Window;
     Edge edge = Edge::None;
@@ -61,77 +63,137 @@ constexpr auto L = Edge::Left;
 constexpr auto R = Edge::Right;
 
 // clang-format off
-const std::map<QString, Figure> kTemplate{
-    {"page control", {12, 9, 826, 427, "", Face::Window, Edge::None}},
-    {"task heading", {20, 134, 153, 20, "Deine Aufgabe lautet:", Face::Heading, L}},
-    {"first task label", {121, 280, 72, 45, "xxxx", Face::Task, L}},
-    {"operator label", {219, 280, 23, 45, "+", Face::Task, L}},
-    {"second task label", {251, 280, 72, 45, "xxxx", Face::Task, R}},
-    {"equals label", {366, 280, 23, 45, "=", Face::Task, L}},
-    {"result label", {398, 340, 143, 41, "ERGEBNIS", Face::Result, L}},
-    {"level frame", {4, 0, 270, 101, "Bitte wähle deinen Schwierigkeitsgrad!"}},
-    {"level 1", {20, 34, 54, 21, "0-10"}},
-    {"level 2", {20, 63, 54, 21, "0-20"}},
-    {"level 3", {110, 34, 54, 21, "0-50"}},
-    {"level 4", {110, 63, 72, 21, "0-100"}},
-    {"level 5", {190, 34, 85, 21, "ab 100"}},
-    {"summary panel", {283, 4, 525, 97, ""}},
-    {"check button", {570, 276, 151, 46, "überprüfen"}},
-    {"entry field", {398, 276, 150, 44, "", Face::Entry}},
-    {"panel heading", {220, 7, 133, 20, "Zusammenfassung", Face::Heading, L}},
-    {"upper counter caption", {14, 30, 209, 20, "Anzahl der richtigen Antworten:", Face::Green, L}},
-    {"upper counter", {230, 29, 71, 20, "noch keine", Face::Green, L}},
-    {"lower counter caption", {14, 58, 205, 20, "Anzahl der falschen Antworten:", Face::Red, L}},
-    {"lower counter", {230, 58, 71, 20, "noch keine", Face::Red, L}},
-    {"reset button", {410, 30, 94, 31, "zurücksetzen"}},
+const std::map<QString, Look> kTemplate{
+    {"page control", {"", Face::Window, Edge::None}},
+    {"task heading", {"Deine Aufgabe lautet:", Face::Heading, L}},
+    {"first task label", {"xxxx", Face::Task, L}},
+    {"operator label", {"+", Face::Task, L}},
+    {"second task label", {"xxxx", Face::Task, R}},
+    {"equals label", {"=", Face::Task, L}},
+    {"result label", {"ERGEBNIS", Face::Result, L}},
+    {"level frame", {"Bitte wähle deinen Schwierigkeitsgrad!"}},
+    {"level 1", {"0-10"}},
+    {"level 2", {"0-20"}},
+    {"level 3", {"0-50"}},
+    {"level 4", {"0-100"}},
+    {"level 5", {"ab 100"}},
+    {"summary panel", {""}},
+    {"check button", {"überprüfen"}},
+    {"entry field", {"", Face::Entry}},
+    {"panel heading", {"Zusammenfassung", Face::Heading, L}},
+    {"upper counter caption", {"Anzahl der richtigen Antworten:", Face::Green, L}},
+    {"upper counter", {"noch keine", Face::Green, L}},
+    {"lower counter caption", {"Anzahl der falschen Antworten:", Face::Red, L}},
+    {"lower counter", {"noch keine", Face::Red, L}},
+    {"reset button", {"zurücksetzen"}},
 };
 
-// The differences from the template, page by page; a level button or a task label in a
-// place of its own is given whole.
-using Change = std::function<void(Figure&)>;
-const Change kTimesTable1 = [](Figure& f) { f = {20, 34, 161, 21, "kleines Einmaleins"}; };
-const Change kTimesTable2 = [](Figure& f) { f = {20, 63, 161, 21, "großes Einmaleins"}; };
-const std::map<QString, Change> kDifferences{
+// The controls that look otherwise, page by page, each given whole.
+const Look kTimesTable1{"kleines Einmaleins"};
+const Look kTimesTable2{"großes Einmaleins"};
+const std::map<QString, Look> kDifferences{
     // "Subtraktion"
-    {"Label19", [](Figure& f) { f.text = "-"; f.width = 13; }},
-    {"RadioButton10", [](Figure& f) { f.width = 71; }},
+    {"Label19", {"-", Face::Task, L}},
     // "Multiplikation"
-    {"Label30", [](Figure& f) { f.text = "x"; f.width = 18; }},
+    {"Label30", {"x", Face::Task, L}},
     {"RadioButton11", kTimesTable1},
     {"RadioButton12", kTimesTable2},
-    {"Panel3", [](Figure& f) { f.left = 282; }},
     // "Division"
-    {"Label40", [](Figure& f) { f.left = 119; f.top = 279; }},
-    {"Label41", [](Figure& f) { f.text = ":"; f.width = 9; }},
+    {"Label41", {":", Face::Task, L}},
     {"RadioButton13", kTimesTable1},
     {"RadioButton14", kTimesTable2},
-    {"Panel4", [](Figure& f) { f.left = 282; }},
     // "Wurzeln"
-    {"Label54", [](Figure& f) { f = {106, 279, 172, 45, "Wurzel aus", Face::Task, R}; }},
-    {"Label51", [](Figure& f) { f = {286, 279, 72, 45, "xxxx", Face::Task, R}; }},
-    {"Button10", [](Figure& f) { f.top = 274; }},
+    {"Label54", {"Wurzel aus", Face::Task, R}},
+    {"Label51", {"xxxx", Face::Task, R}},
     {"RadioButton15", kTimesTable1},
     {"RadioButton16", kTimesTable2},
-    {"Panel5", [](Figure& f) { f.left = 279; }},
     // "Quadratzahlen"
-    {"Label63", [](Figure& f) { f = {149, 279, 72, 45, "xxxx", Face::Task, R}; }},
-    {"Label62", [](Figure& f) { f = {250, 279, 104, 45, "hoch 2", Face::Task, R}; }},
-    {"Label64", [](Figure& f) { f.top = 279; }},
-    {"Button12", [](Figure& f) { f.top = 274; }},
+    {"Label63", {"xxxx", Face::Task, R}},
+    {"Label62", {"hoch 2", Face::Task, R}},
     {"RadioButton17", kTimesTable1},
-    {"RadioButton18", [](Figure& f) { f = {20, 63, 161, 19, "großes Einmaleins"}; }},
-    {"Panel6", [](Figure& f) { f.left = 279; }},
+    {"RadioButton18", kTimesTable2},
     // "Primzahlen"
-    {"Label65", [](Figure& f) { f = {219, 169, 435, 45, "Ist diese Zahl eine Primzahl?", Face::Task, R}; }},
-    {"Label71", [](Figure& f) { f = {409, 222, 72, 45, "xxxx", Face::Task, R}; }},
-    {"Label72", [](Figure& f) { f.left = 368; f.top = 347; }},
-    {"Button14", [](Figure& f) { f = {219, 270, 121, 81, "JA"}; }},
-    {"Button15", [](Figure& f) { f = {533, 270, 121, 81, "NEIN"}; }},
-    {"RadioButton19", [](Figure& f) { f = {20, 34, 161, 21, "Primzahlen bis 50"}; }},
-    {"RadioButton20", [](Figure& f) { f = {20, 63, 161, 19, "Primzahlen ab 50"}; }},
-    {"Panel7", [](Figure& f) { f.left = 279; }},
+    {"Label65", {"Ist diese Zahl eine Primzahl?", Face::Task, R}},
+    {"Label71", {"xxxx", Face::Task, R}},
+    {"Button14", {"JA"}},
+    {"Button15", {"NEIN"}},
+    {"RadioButton19", {"Primzahlen bis 50"}},
+    {"RadioButton20", {"Primzahlen ab 50"}},
+};
+
+// Where the facts keep the rectangle of a part: its name there, and whether it lies in the
+// summary panel. A level button's is its level's place in "levels".
+struct FactName {
+    const char* name;
+    bool inPanel;
+};
+const std::map<QString, FactName> kFactNames{
+    {"task heading", {"taskHeading", false}},
+    {"first task label", {"firstNumber", false}},
+    {"task label", {"number", false}},
+    {"number asked about", {"number", false}},
+    {"operator label", {"operator", false}},
+    {"second task label", {"secondNumber", false}},
+    {"equals label", {"equals", false}},
+    {"question label", {"question", false}},
+    {"result label", {"result", false}},
+    {"level frame", {"levelFrame", false}},
+    {"summary panel", {"panel", false}},
+    {"check button", {"check", false}},
+    {"entry field", {"entry", false}},
+    {"answer button yes", {"yes", false}},
+    {"answer button no", {"no", false}},
+    {"panel heading", {"heading", true}},
+    {"upper counter caption", {"rightCaption", true}},
+    {"upper counter", {"rightCount", true}},
+    {"lower counter caption", {"wrongCaption", true}},
+    {"lower counter", {"wrongCount", true}},
+    {"reset button", {"reset", true}},
 };
 // clang-format on
+
+QJsonObject Rectangles() { return WindowFacts()[QStringLiteral("rectangles")].toObject(); }
+
+QRect RectangleOf(const QJsonValue& value, const QString& control) {
+    const QJsonArray edges = value.toArray();
+    if (edges.size() != 4) {
+        qFatal("window.json has no rectangle for %s", qPrintable(control));
+    }
+    return {edges[0].toInt(), edges[1].toInt(), edges[2].toInt(), edges[3].toInt()};
+}
+
+// The rectangle of a control at 120 pixels per inch: the one its page gives, else the one of
+// its part on "Addition".
+QRect DesignRectangle(const DescribedControl& control) {
+    const QJsonObject rectangles = Rectangles();
+    if (control.kind == Kind::PageControl) {
+        return RectangleOf(rectangles[QStringLiteral("pageControl")], control.name);
+    }
+    QString caption;
+    for (const PageControls& page : Pages()) {
+        if (page.sheet == control.page) {
+            caption = page.caption;
+        }
+    }
+    const bool isLevel = control.kind == Kind::LevelButton;
+    const auto known = kFactNames.find(control.part);
+    if (!isLevel && known == kFactNames.end()) {
+        qFatal("no name in window.json for the part %s", qPrintable(control.part));
+    }
+    const QString name =
+        isLevel ? QStringLiteral("levels") : QString::fromLatin1(known->second.name);
+    const bool inPanel = !isLevel && known->second.inPanel;
+    const QJsonObject page = rectangles[caption.toLower()].toObject();
+    const QJsonObject own = inPanel ? page[QStringLiteral("inPanel")].toObject() : page;
+    const QJsonObject addition =
+        rectangles[inPanel ? QStringLiteral("panel") : QStringLiteral("addition")].toObject();
+    QJsonValue value = own.contains(name) ? own[name] : addition[name];
+    if (isLevel) {
+        // "level 2" is the second of the page's levels.
+        value = value.toArray().at(control.part.section(u' ', 1).toInt() - 1);
+    }
+    return RectangleOf(value, control.name);
+}
 
 // One control with its figures.
 struct Control {
@@ -150,27 +212,23 @@ const std::vector<Control>& Controls() {
     static const std::vector<Control> controls = [] {
         std::vector<Control> all;
         for (const DescribedControl& described : DescribedControls()) {
-            Figure figure;
+            Look look;
             for (const PageControls& page : Pages()) {
                 if (described.kind == Kind::Page && page.sheet == described.name) {
-                    figure.text = page.caption;
+                    look.text = page.caption;
                 }
             }
             if (const auto base = kTemplate.find(described.part); base != kTemplate.end()) {
-                figure = base->second;
+                look = base->second;
             }
-            // The upper counter caption stands at 14 on the first page only.
-            if (described.part == QLatin1String("upper counter caption") &&
-                described.page != QLatin1String("TabSheet1")) {
-                figure.left = 13;
+            if (const auto own = kDifferences.find(described.name); own != kDifferences.end()) {
+                look = own->second;
             }
-            if (const auto change = kDifferences.find(described.name);
-                change != kDifferences.end()) {
-                change->second(figure);
-            }
+            // A page is laid out by the page control.
+            const QRect rect = described.kind == Kind::Page ? QRect() : DesignRectangle(described);
             all.push_back({described.name.toUtf8(), described.kind, described.parent.toUtf8(),
-                           described.part.toUtf8(), figure.left, figure.top, figure.width,
-                           figure.height, figure.text.toUtf8(), figure.face, figure.edge,
+                           described.part.toUtf8(), rect.x(), rect.y(), rect.width(), rect.height(),
+                           look.text.toUtf8(), look.face, look.edge,
                            described.part == QLatin1String("level 1")});
         }
         return all;
@@ -178,8 +236,12 @@ const std::vector<Control>& Controls() {
     return controls;
 }
 
-constexpr int kClientWidth = 847;
-constexpr int kClientHeight = 456;
+// The client area at 120 pixels per inch.
+QSize DesignClient() {
+    const QJsonArray size =
+        WindowFacts()[QStringLiteral("clientArea")][QStringLiteral("120")].toArray();
+    return {size[0].toInt(), size[1].toInt()};
+}
 
 // Font heights at 120 pixels per inch, and which faces are bold.
 int DesignPixels(Face face) {
@@ -287,7 +349,7 @@ int Scaled(int value, int target, int current) {
 // Where the window's controls stand at one resolution.
 struct Layout {
     int dpi = 120;
-    QSize client{kClientWidth, kClientHeight};
+    QSize client = DesignClient();
     std::map<QString, QRect> rects;    // every windowed control but the pages
     std::map<QString, QPoint> anchors; // labels: the x of the anchored edge, and the top
     std::map<Face, int> pixels;
