@@ -208,6 +208,26 @@ QString ShownTask(const TForm1& window, int tab) {
     return SpokenTask(page.caption, numbers);
 }
 
+// The name of the equals sign's label.
+const QString kEquals = QStringLiteral("ist gleich");
+
+// The names of an answer page's task labels, left to right, "#" for a number: its spoken task
+// cut at the numbers and before the words of the equals sign.
+QStringList TaskLabels(const QString& caption) {
+    static const QRegularExpression pieces(QStringLiteral("#|[^#]+"));
+    QStringList labels;
+    QRegularExpressionMatchIterator matches = pieces.globalMatch(SpokenTask(caption, {"#", "#"}));
+    while (matches.hasNext()) {
+        const QString piece = matches.next().captured().trimmed();
+        if (piece.endsWith(kEquals) && piece != kEquals) {
+            labels << piece.chopped(kEquals.size()).trimmed() << kEquals;
+        } else if (!piece.isEmpty()) {
+            labels << piece;
+        }
+    }
+    return labels;
+}
+
 // The prime page's question about `number`.
 QString PrimeTask(const QString& number) {
     return SpokenTask(quintaro::testing::PageOf(quintaro::ExerciseKind::Prim).caption, {number});
@@ -293,7 +313,7 @@ private Q_SLOTS:
         const auto label = [&](const QString& control, const QString& name) {
             row(control, QAccessible::StaticText, name);
         };
-        // How the level buttons and the operator of each page are read.
+        // How the level buttons of each page are read.
         const QStringList levels[] = {
             {"0 bis 10", "0 bis 20", "0 bis 50", "0 bis 100", "ab 100"},
             {"0 bis 10", "0 bis 20", "0 bis 50", "0 bis 100", "ab 100"},
@@ -303,7 +323,6 @@ private Q_SLOTS:
             {"kleines Einmaleins", "großes Einmaleins"},
             {"Primzahlen bis 50", "Primzahlen ab 50"},
         };
-        const QString signs[] = {"plus", "minus", "mal", "geteilt durch", "Wurzel aus", "hoch 2"};
 
         for (const PageControls& page : Pages()) {
             tab = page.index;
@@ -327,8 +346,15 @@ private Q_SLOTS:
                 continue;
             }
             label(page.heading, "Deine Aufgabe lautet");
-            label(page.sign, signs[tab]);
-            label(page.equals, "ist gleich");
+            // The operator is read as the words of the spoken task that are no number.
+            QString sign;
+            for (const QString& words : TaskLabels(page.caption)) {
+                if (words != QLatin1String("#") && words != kEquals) {
+                    sign = words;
+                }
+            }
+            label(page.sign, sign);
+            label(page.equals, kEquals);
             row(page.entry, QAccessible::EditableText, kAnswer, kTask);
             row(page.check, QAccessible::Button, "überprüfen");
         }
@@ -372,17 +398,12 @@ private Q_SLOTS:
         const QString summary = QStringLiteral("Zusammenfassung");
         // The captions beside the counters are read with them, not once more on their own.
         const QStringList tally{summary, kRightPrefix + "noch keine", kWrongPrefix + "noch keine"};
-        const QStringList read[] = {
-            {"Deine Aufgabe lautet", "#", "plus", "#", "ist gleich"},
-            {"Deine Aufgabe lautet", "#", "minus", "#", "ist gleich"},
-            {"Deine Aufgabe lautet", "#", "mal", "#", "ist gleich"},
-            {"Deine Aufgabe lautet", "#", "geteilt durch", "#", "ist gleich"},
-            {"Deine Aufgabe lautet", "Wurzel aus", "#", "ist gleich"},
-            {"Deine Aufgabe lautet", "#", "hoch 2", "ist gleich"},
-            {PrimeTask("#")},
-        };
+        // The heading, then the task; the prime page's question is one label with its number.
         for (const PageControls& page : Pages()) {
-            QTest::newRow(qPrintable(page.caption)) << page.sheet << read[page.index];
+            const QStringList read =
+                page.IsPrime() ? QStringList{PrimeTask("#")}
+                               : QStringList{"Deine Aufgabe lautet"} + TaskLabels(page.caption);
+            QTest::newRow(qPrintable(page.caption)) << page.sheet << read;
         }
         for (const PageControls& page : Pages()) {
             QTest::addRow("Zusammenfassung on %s", qPrintable(page.caption)) << page.panel << tally;
