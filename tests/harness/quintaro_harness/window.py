@@ -1,7 +1,8 @@
 """The facts of Quintaro's window as the tests know them, read from window.json: the captions
 of the pages (first to last), the verdicts, the colours, the client area at each resolution,
-the rectangles of the layout at 120 pixels per inch, the names a screen reader finds, and
-for each page how a screen reader reads its task and how a child works out the answer.
+the rectangles of the layout at 120 pixels per inch, the names a screen reader finds, how an
+announcement says the tally, and for each page how a screen reader reads its task and how a
+child works out the answer.
 
     FACTS                 everything of window.json, as it stands there
     PAGES, PRIME_PAGE     the captions of the row of tabs; the prime page's caption
