@@ -35,11 +35,13 @@ QStringList HeardNow() {
     return std::exchange(Heard(), {});
 }
 
-QString AdditionTask(const TForm1& window) {
-    const PageControls& page = Pages().front();
+// The task on show on a page with two numbers, as it is read.
+QString TaskOnShow(const TForm1& window, const PageControls& page) {
     return SpokenTask(page.caption, {Find<TLabel>(window, page.first)->text(),
                                      Find<TLabel>(window, page.second)->text()});
 }
+
+QString AdditionTask(const TForm1& window) { return TaskOnShow(window, Pages().front()); }
 
 int AdditionAnswer(const TForm1& window) {
     const PageControls& page = Pages().front();
@@ -129,8 +131,8 @@ private Q_SLOTS:
         Press(Qt::Key_Tab, Qt::ControlModifier);
         const QStringList heard = HeardNow();
         QVERIFY2(!heard.isEmpty(), "Ctrl+Tab is said");
-        QVERIFY2(heard.last().startsWith(QStringLiteral("Subtraktion. ")) &&
-                     heard.last().endsWith(QStringLiteral(" ist gleich")),
+        const PageControls& subtraction = PageAt(1);
+        QVERIFY2(heard.last() == subtraction.caption + ". " + TaskOnShow(*window, subtraction),
                  qPrintable(heard.join(u'|')));
     }
 
