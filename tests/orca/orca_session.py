@@ -200,6 +200,19 @@ def check_announcement(action, lines, parts, absent=()):
     return message
 
 
+def check_verdict(action, lines, verdicts, right, counts, what, task):
+    """The message after an answer: the verdict, both tallies, then "Nächste Aufgabe." (or
+    "Zahl") and the new task after a right answer, "Die Aufgabe bleibt." and the task it
+    keeps after a wrong one; never the other verdict."""
+    said, other = announced(verdicts["right"]), announced(verdicts["wrong"])
+    follows, never = f"Nächste {what}.", "bleibt"
+    if not right:
+        said, other = other, said
+        follows, never = f"Die {what} bleibt.", "Nächste"
+    check_announcement(action, lines, [said, tally(*counts), follows, task],
+                       absent=[other, never])
+
+
 # ---- the session ----------------------------------------------------------------------------
 
 def answer_on_page(child, title, counts, right, text=None, by_button=False):
@@ -221,14 +234,9 @@ def answer_on_page(child, title, counts, right, text=None, by_button=False):
     expected_start = announced(SPOKEN["verdicts"]["answer"]["right" if right else "wrong"])
     lines = child.act(action, keys=keys, expected=[announcing(expected_start)])
     after = screen.task(title)
-    if right:
-        check_announcement(action, lines, [expected_start, tally(*counts), "Nächste Aufgabe.",
-                                           after], absent=["Falsch", "bleibt"])
-    else:
+    if not right:
         check(after == before, f"{action}: the task on show stays")
-        check_announcement(action, lines, [expected_start, tally(*counts),
-                                           "Die Aufgabe bleibt.", before],
-                           absent=["Richtig gerechnet", "Nächste"])
+    check_verdict(action, lines, SPOKEN["verdicts"]["answer"], right, counts, "Aufgabe", after)
 
 
 def first_page(child, counts):
@@ -295,14 +303,10 @@ def prime_page(child, counts):
         action = f"{title}: {number}, '{button}' mit {key}"
         verdict = announced(SPOKEN["verdicts"]["prime"]["right" if right else "wrong"])
         lines = child.act(action, keys=keys, expected=[announcing(verdict)])
-        question = screen.task(title)
-        if right:
-            check_announcement(action, lines, [verdict, tally(*counts), "Nächste Zahl.",
-                                               question], absent=["Falsch.", "bleibt"])
-        else:
+        if not right:
             check(screen.numbers(title)[0] == number, f"{action}: the number stays")
-            check_announcement(action, lines, [verdict, tally(*counts), "Die Zahl bleibt.",
-                                               question], absent=["Richtig.", "Nächste"])
+        check_verdict(action, lines, SPOKEN["verdicts"]["prime"], right, counts, "Zahl",
+                      screen.task(title))
     # One right and one wrong answer at least: the button that gives the missing one.
     focused = no
     while counts[0] == 0 or counts[1] == 0:
@@ -316,7 +320,8 @@ def prime_page(child, counts):
         action = f"{title}: {number}, '{button}' mit Leertaste"
         verdict = announced(SPOKEN["verdicts"]["prime"]["right" if want_right else "wrong"])
         lines = child.act(action, keys=("space",), expected=[announcing(verdict)])
-        check_announcement(action, lines, [verdict, tally(*counts), screen.task(title)])
+        check_verdict(action, lines, SPOKEN["verdicts"]["prime"], want_right, counts, "Zahl",
+                      screen.task(title))
 
 
 def session(desktop, program):
