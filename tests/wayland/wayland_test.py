@@ -33,7 +33,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import gi
 
@@ -42,7 +41,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 from PIL import ImageChops  # noqa: E402
 
 from quintaro_harness import poll  # noqa: E402
-from quintaro_harness.atspi import descendants, extents, find_application, pump, showing  # noqa: E402
+from quintaro_harness.atspi import descendants, extents, find, find_application, pump, \
+    showing  # noqa: E402
 from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
 from quintaro_harness.desktop import StartError, XServer, kill, private_home, stop  # noqa: E402
 from quintaro_harness.pictures import count_colour, read as read_png  # noqa: E402
@@ -58,6 +58,7 @@ BAR = 32  # the height of the program's own title bar
 ALT_SPACE = "Alt+Space"  # the keys that open the window menu, pressed by hold_alt_space
 POINTER = 48  # pixels each way of the corner where the pointer waits
 MENU = [SPOKEN["minimise"], SPOKEN["close"]]  # the window menu's entries, in their order
+VERDICT = SPOKEN["verdicts"]["answer"]["right"]  # as a reader finds it
 
 
 def wait_until(probe):
@@ -256,6 +257,15 @@ class Heard:
             return [entry.get_name() for entry in entries], (focused or [None])[0]
         except GLib.Error:  # gone while we looked at it
             return None
+
+
+def verdict_shows(application):
+    """True while the program shows the verdict on a right answer, as a reader finds it."""
+    pump()
+    try:
+        return find(application, Atspi.Role.LABEL, name=VERDICT) is not None
+    except GLib.Error:  # gone while we looked at it
+        return False
 
 
 def client_area(application):
@@ -556,18 +566,24 @@ def use_keyboard_and_mouse(weston, program, application, heard, buttons, box, sc
     before = read_png(weston.picture("before.png"))
     green_before = count_colour(before, GREEN, box)
     shown = False
-    for attempt in range(3):  # the verdict stays a second; a slow picture may miss it
+    for attempt in range(3):  # the verdict stays a second; on a busy machine a picture may miss it
         answer = task_answer(application)
         require(answer is not None, "the task is read from the entry field's description")
         weston.xdotool("type", "--delay", "40", str(answer))
         weston.xdotool("key", "Return")
-        after = read_png(weston.picture("verdict.png"))
-        green_after = count_colour(after, GREEN, box)
-        # "RICHTIG GERECHNET!" in 24 px bold, and the count of right answers, in green.
-        if green_after > green_before + 400 * scale * scale:
-            shown = True
+        require(wait_until(lambda: verdict_shows(application)),
+                f"typed {answer} and Enter: a reader finds the verdict {VERDICT!r}")
+        # Pictures for as long as the program shows it.
+        while not shown:
+            after = read_png(weston.picture("verdict.png"))
+            green_after = count_colour(after, GREEN, box)
+            # "RICHTIG GERECHNET!" in 24 px bold, and the count of right answers, in green.
+            shown = green_after > green_before + 400 * scale * scale
+            if not verdict_shows(application):
+                break
+        if shown:
             break
-        time.sleep(1.5)
+        wait_until(lambda: not verdict_shows(application))
     check(shown, f"typed {answer} and Enter: the green verdict shows "
                  f"({green_before} -> {green_after} green pixels)")
     if pictures:
