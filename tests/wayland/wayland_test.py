@@ -147,12 +147,12 @@ class Weston:
         return path
 
     def desktop_picture(self, name, pointer=None):
-        """The empty desktop, once Weston has drawn the shell's background. With `pointer`
+        """The empty desktop, once Weston shows the shell's background. With `pointer`
         (x, y), the pointer is moved there first, into the bottom right corner, until Weston
         tells the shell it is there: otherwise it could wait on the panel's terminal
         launcher, where the next click would go."""
-        require(wait_until(self.protocol.background_drawn),
-                "Weston has drawn the shell's background")
+        require(wait_until(self.protocol.background_shown),
+                "Weston shows the shell's background")
         if pointer is not None:
             since = self.protocol.mark()
             # It steps in from outside Weston's window, so that Weston hears of it as it

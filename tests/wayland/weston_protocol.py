@@ -1,6 +1,6 @@
 """Weston's own account of what it told its clients and what they asked of it: the log of its
 "proto" scope (weston --logger-scopes=proto), one line a message, written as Weston handles
-it. A test waits on these lines for Weston's state (the shell's background drawn, where the
+it. A test waits on these lines for Weston's state (the shell's background shown, where the
 pointer is, which surface has the keyboard, a menu mapped or gone) instead of on pictures.
 
 A line reads, in Weston 10 and in Weston 14 (which adds the client's process id):
@@ -74,22 +74,15 @@ class ProtocolLog:
             return m.client, object_id(m.arguments[1])
         return None
 
-    def background_drawn(self):
-        """True once Weston has drawn the shell's background on its output: a frame callback
-        the shell asked for with the background is done."""
+    def background_shown(self):
+        """True once Weston shows the shell's background on its output: it tells the shell
+        that the surface has entered the output, as it lays out the screen it draws."""
         shell = self.shell()
         if shell is None:
             return False
         client, background = shell
-        waiting = set()  # the background's frame callbacks not yet done
-        for m in self.find(client=client):
-            if m.request and m.interface == "wl_surface" and m.object == background and \
-                    m.name == "frame":
-                waiting.add(object_id(m.arguments[0]))
-            elif not m.request and m.interface == "wl_callback" and m.name == "done" and \
-                    m.object in waiting:
-                return True
-        return False
+        return bool(self.find(client=client, request=False, interface="wl_surface",
+                              name="enter", object=background))
 
     def pointer_on_background(self, since, at):
         """True when, after `since`, Weston told the shell that the pointer is over its
