@@ -33,7 +33,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import gi
 
@@ -42,24 +41,24 @@ from gi.repository import Atspi, GLib  # noqa: E402
 from PIL import ImageChops  # noqa: E402
 
 from quintaro_harness import poll  # noqa: E402
-from quintaro_harness.atspi import descendants, extents, find_application, pump, showing  # noqa: E402
+from quintaro_harness.atspi import descendants, extents, find, find_application, pump, \
+    showing  # noqa: E402
 from quintaro_harness.checks import check, require, Stop, summary  # noqa: E402
 from quintaro_harness.desktop import StartError, XServer, kill, private_home, stop  # noqa: E402
 from quintaro_harness.pictures import count_colour, read as read_png  # noqa: E402
 from quintaro_harness.window import CAPTION, CLIENT_AREA, GREEN, PAGES, SPOKEN, answer, \
     task_numbers  # noqa: E402
+from weston_protocol import ProtocolLog  # noqa: E402
 
 TIMEOUT = poll.TIMEOUT
 CLIENT = CLIENT_AREA[96]  # the layout at the 96 dpi that Qt reports on Wayland
 OUTPUT = (1000, 720)  # Weston's output in logical pixels
 BACKGROUND = bytes((0x33, 0x66, 0x99))  # the desktop behind the window
 BAR = 32  # the height of the program's own title bar
-# Alt+Space as a person types it: xdotool's own chord lets go within a millisecond, and Weston
-# refuses a menu asked for after the keys that opened it were let go.
-ALT_SPACE = ["keydown", "alt", "keydown", "space", "sleep", "0.15", "keyup", "space", "keyup",
-             "alt"]
+ALT_SPACE = "Alt+Space"  # the keys that open the window menu, pressed by hold_alt_space
 POINTER = 48  # pixels each way of the corner where the pointer waits
 MENU = [SPOKEN["minimise"], SPOKEN["close"]]  # the window menu's entries, in their order
+VERDICT = SPOKEN["verdicts"]["answer"]["right"]  # as a reader finds it
 
 
 def wait_until(probe):
@@ -99,6 +98,7 @@ class Weston:
         self.environment = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         self.environment.pop("WAYLAND_DISPLAY", None)
         self.environment.pop("DISPLAY", None)
+        self.scale = scale
         self.xvfb = None
         if backend == "x11":
             screen = (OUTPUT[0] * scale + 64, OUTPUT[1] * scale + 64)
@@ -110,20 +110,29 @@ class Weston:
         config = os.path.join(folder, "weston.ini")
         with open(config, "w") as out:
             out.write("[input-method]\npath=\n")  # no on-screen keyboard over the window
-            # A background of a colour of our own, to know when the shell has drawn it.
-            out.write(f"[shell]\nbackground-color=0xff{BACKGROUND.hex()}\n")
+            # A background of a colour of our own; the desktop shows at once and a closed
+            # menu goes at once, instead of fading in and out over several pictures.
+            out.write(f"[shell]\nbackground-color=0xff{BACKGROUND.hex()}\n"
+                      "startup-animation=none\nclose-animation=none\n")
+            # Keys held while the program opens its menu (see hold_alt_space) do not repeat.
+            out.write("[keyboard]\nrepeat-rate=0\n")
+        log_path = os.path.join(folder, "weston.log")
+        # Weston logs every message between it and its clients ("proto"): the test waits on
+        # Weston's own state there.
         self.process = subprocess.Popen(
             ["weston", f"--backend={backend}-backend.so", f"--socket={self.socket}",
              f"--config={config}", "--idle-time=0", "--use-pixman", "--debug",
+             "--logger-scopes=log,proto",
              f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", f"--scale={scale}"],
-            env=self.environment, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(folder, "weston.log"), "w"))
+            env=self.environment, stdout=subprocess.DEVNULL, stderr=open(log_path, "w"))
+        self.protocol = ProtocolLog(log_path)
         require(wait_until(lambda: os.path.exists(os.path.join(self.runtime, self.socket))),
                 f"Weston listens on its own socket {self.socket}")
         self.environment["WAYLAND_DISPLAY"] = self.socket
 
     def picture(self, name):
-        """Weston's screen, as weston-screenshooter takes it (allowed with --debug)."""
+        """Weston's screen, as weston-screenshooter takes it (allowed with --debug): Weston
+        draws it afresh for the picture, so it shows every surface Weston has mapped."""
         folder = os.path.join(self.folder, "shot")
         os.makedirs(folder, exist_ok=True)
         for old in glob.glob(os.path.join(folder, "*.png")):
@@ -138,34 +147,26 @@ class Weston:
         return path
 
     def desktop_picture(self, name, pointer=None):
-        """The empty desktop, once the shell has drawn its background: on a busy machine its
-        first pictures are still black. With `pointer` (x, y), also once Weston shows the
-        pointer there, in the bottom right corner: a move made while Weston is still starting
-        may not reach it, and its pointer would wait on the panel's terminal launcher, where
-        the next click would go. None where that does not come to pass."""
-        def drawn():
-            if pointer is not None:
-                # A move onto the place where the pointer already is tells nobody anything:
-                # it first steps out of Weston's window, onto the rest of the X screen, so
-                # that each try enters the desktop afresh and its shell sets the pointer's
-                # picture again (a step within the window did not, now and then, when the
-                # first move came before the shell had drawn anything).
-                self.xdotool("mousemove", str(pointer[0] + 20), str(pointer[1] + 20),
-                             "mousemove", str(pointer[0]), str(pointer[1]))
-            picture = read_png(self.picture(name))
-            corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
-            width, height = picture.size
-            shown = {colour for _, colour in picture.crop(
-                (width - POINTER, height - POINTER, width, height)).getcolors(1 << 16)}
-            no_pointer = shown == {tuple(BACKGROUND)}
-            # What the last picture showed, for the message when the desktop never comes right.
-            right = "only the background" if no_pointer else f"{len(shown)} colours"
-            self.last_look = f"bottom left #{bytes(corner).hex()}, bottom right {right}"
-            return corner == tuple(BACKGROUND) and (pointer is None or not no_pointer)
-        self.last_look = "no picture"
-        if not wait_until(drawn):
-            return None
-        return self.settled_picture(name)
+        """The empty desktop, once Weston shows the shell's background. With `pointer`
+        (x, y), the pointer is moved there first, into the bottom right corner, until Weston
+        tells the shell it is there: otherwise it could wait on the panel's terminal
+        launcher, where the next click would go."""
+        require(wait_until(self.protocol.background_shown),
+                "Weston shows the shell's background")
+        if pointer is not None:
+            since = self.protocol.mark()
+            # It steps in from outside Weston's window, so that Weston hears of it as it
+            # would of a person's hand, wherever the pointer was before.
+            self.xdotool("mousemove", str(pointer[0] + 20), str(pointer[1] + 20),
+                         "mousemove", str(pointer[0]), str(pointer[1]))
+            at = (pointer[0] / self.scale, pointer[1] / self.scale)
+            require(wait_until(lambda: self.protocol.pointer_on_background(since, at)),
+                    f"Weston has the pointer over the desktop's background at {at}")
+        picture = self.settled_picture(name)
+        corner = picture.getpixel((0, picture.height - 1))[:3]  # the pointer is far right
+        require(corner == tuple(BACKGROUND),
+                f"the desktop shows its background (#{bytes(corner).hex()})")
+        return picture
 
     def settled_picture(self, name):
         """The screen once drawing has come to rest: the same picture twice in a row."""
@@ -258,6 +259,15 @@ class Heard:
             return None
 
 
+def verdict_shows(application):
+    """True while the program shows the verdict on a right answer, as a reader finds it."""
+    pump()
+    try:
+        return find(application, Atspi.Role.LABEL, name=VERDICT) is not None
+    except GLib.Error:  # gone while we looked at it
+        return False
+
+
 def client_area(application):
     """The size of the window's own client area, the layout's window, on the bus."""
     # The frame holds the title bar and, beneath it, the window.
@@ -283,26 +293,54 @@ def task_answer(application):
     return None
 
 
-def start(weston, backend, program, folder, name):
-    """Starts the program on Weston and waits until it has drawn its window; gives the process
-    and the file its WAYLAND_DEBUG log goes to."""
-    home = os.path.join(folder, "home")
-    environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
-                       XDG_RUNTIME_DIR=weston.runtime,
-                       WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    environment.pop("QT_QPA_PLATFORM", None)
-    environment.pop("DISPLAY", None)
-    if backend == "x11":
-        # Both offered, as on a desktop that runs Xwayland: the program must take Wayland.
-        environment["DISPLAY"] = weston.environment["DISPLAY"]
-    log_path = os.path.join(folder, f"wayland-debug-{name}.log")
-    process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
-                               stderr=open(log_path, "w"))
-    offered = "Wayland and X11" if backend == "x11" else "Wayland only"
-    require(wait_until(lambda: "attach" in requests(log_path)),
-            f"{offered} offered: the program draws its window as a Wayland client")
-    return process, log_path
+class Program:
+    """One run of the program on Weston: its process, the file its WAYLAND_DEBUG log goes to,
+    and what Weston's protocol log tells of it."""
+
+    def __init__(self, weston, backend, program, folder, name):
+        home = os.path.join(folder, "home")
+        environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
+                           XDG_RUNTIME_DIR=weston.runtime,
+                           WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        environment.pop("QT_QPA_PLATFORM", None)
+        environment.pop("DISPLAY", None)
+        if backend == "x11":
+            # Both offered, as on a desktop that runs Xwayland: the program must take Wayland.
+            environment["DISPLAY"] = weston.environment["DISPLAY"]
+        self.protocol = weston.protocol
+        self.since = self.protocol.mark()  # this run's messages come after it
+        self.log_path = os.path.join(folder, f"wayland-debug-{name}.log")
+        self.process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
+                                        stderr=open(self.log_path, "w"))
+        offered = "Wayland and X11" if backend == "x11" else "Wayland only"
+        require(wait_until(lambda: "attach" in requests(self.log_path)),
+                f"{offered} offered: the program draws its window as a Wayland client")
+        self.client = wait_until(lambda: self.protocol.client_titled(CAPTION, self.since))
+        require(self.client is not None, f"Weston knows the program's window, '{CAPTION}'")
+
+    def window(self):
+        return self.protocol.window(self.client, self.since) or {}
+
+    def mapped(self):
+        """True once Weston shows the window on its output."""
+        return self.window().get("entered", False)
+
+    def has_keyboard(self):
+        """True while Weston gives the window the keyboard."""
+        return self.window().get("keyboard", False)
+
+    def popup(self, since):
+        """The menu the program has opened after `since`, as Weston knows it, or None."""
+        return self.protocol.popup(self.client, since)
+
+    def asked(self, since, interface, name):
+        return self.protocol.asked(self.client, since, interface, name)
+
+    def buttons_sent(self, since):
+        """How many presses and releases of a mouse button Weston sent the program after
+        `since`."""
+        return len(self.protocol.sent(self.client, since, "wl_pointer", "button"))
 
 
 # ---- the test -----------------------------------------------------------------------------
@@ -310,27 +348,16 @@ def start(weston, backend, program, folder, name):
 def run(backend, scale, program, pictures):
     folder = tempfile.mkdtemp()
     weston = None
-    process = None
+    first = second = None
     try:
+        weston = Weston(backend, scale, os.path.join(folder, "desktop"))
         # The pointer out of the way, where the window will not be.
         corner = (OUTPUT[0] * scale - 2, OUTPUT[1] * scale - 2) if backend == "x11" else None
-        # On a loaded machine a Weston now and then never shows the pointer where it was
-        # moved; the desktop is set up afresh then, before the program has started at all.
-        for attempt in range(1, 4):
-            weston = Weston(backend, scale, os.path.join(folder, f"desktop-{attempt}"))
-            desktop = weston.desktop_picture("desktop.png", corner)
-            if desktop is not None:
-                break
-            print(f"desktop {attempt}: no background or no pointer in the corner "
-                  f"(the last picture: {weston.last_look})", flush=True)
-            weston.stop()
-            weston = None
-        require(desktop is not None, "the shell has drawn the desktop's background" +
-                ("" if corner is None else ", and the pointer in the corner"))
+        desktop = weston.desktop_picture("desktop.png", corner)
 
         heard = Heard()  # before the program starts, which asks what a reader listens to
-        process, log_path = start(weston, backend, program, folder, "first")
-        seen = requests(log_path)
+        first = Program(weston, backend, program, folder, "first")
+        seen = requests(first.log_path)
         print(f"requests at scale {scale}: {seen}")
         check(seen.get("output scale") == scale, f"Weston tells the scale {scale}")
         check(seen.get("title") == CAPTION, f"the window is titled {seen.get('title')!r}")
@@ -352,30 +379,31 @@ def run(backend, scale, program, pictures):
         check(sorted(buttons) == sorted([SPOKEN["windowMenu"], SPOKEN["minimise"], SPOKEN["close"]]),
               f"the title bar offers {sorted(buttons)}, no maximise")
 
-        shown, box = window_on_screen(weston, desktop, geometry, scale)
+        shown, box = window_on_screen(weston, first, desktop, geometry, scale)
         if pictures and box is not None:
             shown.crop(box).save(os.path.join(pictures, f"wayland-{backend}-scale{scale}.png"))
 
         if backend == "x11" and box is not None and SPOKEN["close"] in buttons:
-            use_keyboard_and_mouse(weston, process, application, heard, buttons, box, scale,
+            use_keyboard_and_mouse(weston, first, application, heard, buttons, box, scale,
                                    desktop, pictures)
-            if process.poll() is None:
-                process.kill()  # minimised: Weston has no task bar to bring it back
-                process.wait()
-            process, log_path = start(weston, backend, program, folder, "second")
-            choose_from_window_menu(weston, process, log_path, geometry, scale, desktop)
+            kill(first.process)  # minimised: Weston has no task bar to bring it back
+            second = Program(weston, backend, program, folder, "second")
+            choose_from_window_menu(weston, second, geometry, scale, desktop)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
-            check(process.poll() is None, "the program is still running")
+            check(first.process.poll() is None, "the program is still running")
     finally:
-        kill(process)
+        for run_ in (first, second):
+            if run_ is not None:
+                kill(run_.process)
         if weston is not None:
             weston.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def window_on_screen(weston, desktop, geometry, scale):
-    """The screen once the window shows on it, and the box the window takes there."""
+def window_on_screen(weston, program, desktop, geometry, scale):
+    """The screen once Weston shows the window, and the box the window takes there."""
+    require(wait_until(program.mapped), "Weston shows the window on its output")
     shown = weston.settled_picture("window.png")
     box = changed_box(desktop, shown, top=40 * scale)
     size = None if box is None else (box[2] - box[0], box[3] - box[1])
@@ -384,22 +412,42 @@ def window_on_screen(weston, desktop, geometry, scale):
     return shown, box
 
 
-def menu_on_screen(weston, reference, top):
-    """The screen once the window menu has opened, and the box the menu takes there below
-    row `top`; (None, None) if it does not open."""
-    def drawn():
-        picture = weston.settled_picture("menu.png")
-        menu = changed_box(reference, picture, top=top)
-        return None if menu is None else (picture, menu)
-    return wait_until(drawn) or (None, None)
+def menu_on_screen(weston, program, since, reference, top):
+    """The screen once Weston shows the menu the program opened after `since`, and the box
+    the menu takes there below row `top`; (None, None) if Weston shows none."""
+    def shown():
+        popup = program.popup(since)
+        return popup is not None and (popup["entered"] or popup["done"])
+    wait_until(shown)
+    popup = program.popup(since)
+    if popup is None or not popup["entered"] or popup["done"]:
+        return None, None
+    picture = weston.settled_picture("menu.png")
+    return picture, changed_box(reference, picture, top=top)
 
 
-def open_window_menu(weston, heard, reference, box, scale, what, how, corner, where,
+def hold_alt_space(weston, program, since):
+    """Alt+Space, held until Weston has received the program's request for the menu's grab:
+    Weston refuses a menu asked for after the keys that opened it were let go, and on a busy
+    machine the program may answer after a person's quick press is over."""
+    weston.xdotool("keydown", "alt", "keydown", "space")
+    asked = wait_until(lambda: program.asked(since, "xdg_popup", "grab"))
+    weston.xdotool("keyup", "space", "keyup", "alt")
+    return asked
+
+
+def open_window_menu(weston, program, heard, reference, box, scale, what, how, corner, where,
                      keyboard_in_menu):
-    """Opens the window menu by `how` (xdotool's arguments), then checks that a reader finds
-    it with its entries, that it shows at `where` on the screen, and that Escape closes it
-    and leaves the screen as it was. Gives the picture with the menu and the menu's box."""
-    weston.xdotool(*how)
+    """Opens the window menu by `how` (xdotool's arguments, or ALT_SPACE), then checks that a
+    reader finds it with its entries, that it shows at `where` on the screen, and that Escape
+    closes it and leaves the screen as it was. Gives the picture with the menu and the
+    menu's box."""
+    since = program.protocol.mark()
+    if how == ALT_SPACE:
+        require(wait_until(program.has_keyboard), "Weston gives the window the keyboard")
+        hold_alt_space(weston, program, since)
+    else:
+        weston.xdotool(*how)
     weston.xdotool("mousemove", *corner)
     found = wait_until(heard.window_menu)
     entries, focused = found or (None, None)
@@ -408,7 +456,7 @@ def open_window_menu(weston, heard, reference, box, scale, what, how, corner, wh
         check(focused == MENU[0], f"the keyboard is on its first entry ({focused!r})")
     # Opened from the icon, the menu lies below the bar, where the pressed icon shows.
     below_bar = where is None or where[1] >= box[1] + BAR * scale
-    picture, menu = menu_on_screen(weston, reference,
+    picture, menu = menu_on_screen(weston, program, since, reference,
                                    box[1] + BAR * scale if below_bar else 40 * scale)
     check(menu is not None and menu[3] - menu[1] >= 2 * 20 * scale and
           (where is None or abs(menu[0] - where[0]) <= 2 * scale and
@@ -416,20 +464,23 @@ def open_window_menu(weston, heard, reference, box, scale, what, how, corner, wh
           f"it is drawn two entries high, with its top left at {where or 'the icon'}: box {menu}")
     weston.xdotool("key", "Escape")
     gone = wait_until(lambda: heard.window_menu() is None)
+    unmapped = wait_until(lambda: (program.popup(since) or {}).get("destroyed"))
     after = weston.settled_picture("menu-closed.png")
     left = changed_box(reference, after, top=40 * scale)
-    check(gone and left is None, f"Escape closes it and leaves the screen as it was before "
-                                 f"(changes in {left})")
+    check(gone and unmapped and left is None,
+          f"Escape closes it (for a reader: {bool(gone)}, for Weston: {bool(unmapped)}) and "
+          f"leaves the screen as it was before (changes in {left})")
     return picture, menu
 
 
-def window_menu_opens(weston, heard, buttons, box, scale, reference, corner, pictures):
+def window_menu_opens(weston, program, heard, buttons, box, scale, reference, corner,
+                      pictures):
     below_icon = None  # where the menu opens from the icon, if the icon is a button
     if SPOKEN["windowMenu"] in buttons:
         x, y, width, height = extents(buttons[SPOKEN["windowMenu"]])
         below_icon = (box[0] + x * scale, box[1] + (y + height) * scale)
         icon = (str(box[0] + (x + width // 2) * scale), str(box[1] + (y + height // 2) * scale))
-        picture, menu = open_window_menu(weston, heard, reference, box, scale,
+        picture, menu = open_window_menu(weston, program, heard, reference, box, scale,
                                          "a click on the icon",
                                          ["mousemove", *icon, "click", "1"], corner, below_icon,
                                          keyboard_in_menu=False)
@@ -438,88 +489,101 @@ def window_menu_opens(weston, heard, buttons, box, scale, reference, corner, pic
             picture.crop(whole).save(os.path.join(pictures,
                                                   f"wayland-x11-scale{scale}-menu.png"))
     pointer = (box[0] + 200 * scale, box[1] + 12 * scale)
-    open_window_menu(weston, heard, reference, box, scale, "a right click on the title bar",
+    open_window_menu(weston, program, heard, reference, box, scale,
+                     "a right click on the title bar",
                      ["mousemove", str(pointer[0]), str(pointer[1]), "click", "3"], corner,
                      pointer, keyboard_in_menu=False)
-    open_window_menu(weston, heard, reference, box, scale, "Alt+Space", ALT_SPACE, corner,
-                     below_icon, keyboard_in_menu=True)
+    open_window_menu(weston, program, heard, reference, box, scale, "Alt+Space", ALT_SPACE,
+                     corner, below_icon, keyboard_in_menu=True)
 
 
-def choose_from_window_menu(weston, process, log_path, geometry, scale, desktop):
+def choose_from_window_menu(weston, program, geometry, scale, desktop):
     """In a second run of the program: "Minimieren" from the menu at the pointer (scale 1),
     "Schließen" from the menu by keyboard alone (scale 2)."""
     corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
-    reference, box = window_on_screen(weston, desktop, geometry, scale)
+    reference, box = window_on_screen(weston, program, desktop, geometry, scale)
     if box is None:
         return
+    since = program.protocol.mark()
     if scale == 1:
         weston.xdotool("mousemove", str(box[0] + 200), str(box[1] + 12), "click", "3")
         weston.xdotool("mousemove", *corner)
-        _, menu = menu_on_screen(weston, reference, 40 * scale)
+        _, menu = menu_on_screen(weston, program, since, reference, 40 * scale)
         if not check(menu is not None, "a right click on the title bar opens the window menu"):
             return
         # The first of two entries of the same height.
+        since = program.protocol.mark()
         weston.xdotool("mousemove", str(menu[0] + 20), str(menu[1] + (menu[3] - menu[1]) // 4),
                        "click", "1")
         weston.xdotool("mousemove", *corner)
-        time.sleep(0.5)
-        asked = wait_until(lambda: re.search(r"-> xdg_toplevel[@#]\d+\.set_minimized\(\)",
-                                             open(log_path, errors="replace").read()))
+        asked = wait_until(lambda: program.asked(since, "xdg_toplevel", "set_minimized"))
         left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
-        check(asked and left is None and process.poll() is None,
+        check(asked and left is None and program.process.poll() is None,
               f"its \"Minimieren\" asks Weston to minimise the window ({bool(asked)}), which "
               f"leaves the desktop as it was before the window opened (changes in {left}), and "
               f"the program running")
         return
-    weston.xdotool(*ALT_SPACE)
-    _, menu = menu_on_screen(weston, reference, box[1] + BAR * scale)
+    require(wait_until(program.has_keyboard), "Weston gives the window the keyboard")
+    hold_alt_space(weston, program, since)
+    _, menu = menu_on_screen(weston, program, since, reference, box[1] + BAR * scale)
     check(menu is not None, f"Alt+Space opens the window menu, at box {menu}")
     weston.xdotool("key", "--delay", "100", "Down", "Return")
     try:
-        status = process.wait(timeout=TIMEOUT)
+        status = program.process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         status = None
     check(status == 0, f"Alt+Space, Down, Enter: \"Schließen\" in the window menu, exit status "
                        f"{status}")
 
 
-def use_keyboard_and_mouse(weston, process, application, heard, buttons, box, scale, desktop,
+def use_keyboard_and_mouse(weston, program, application, heard, buttons, box, scale, desktop,
                            pictures):
     # A double click on the title bar maximises other windows; this one keeps its size. (Done
     # before a field has the focus, whose blinking cursor would change the picture.)
     corner = (str(OUTPUT[0] * scale - 2), str(OUTPUT[1] * scale - 2))
     title = weston.settled_picture("title.png")
+    since = program.protocol.mark()
     weston.xdotool("mousemove", str(box[0] + 60 * scale), str(box[1] + 8 * scale),
                    "click", "--repeat", "2", "--delay", "80", "1")
     weston.xdotool("mousemove", *corner)  # the pointer out of the picture again
-    time.sleep(0.5)
+    # Two presses and two releases, as Weston passed them on to the program.
+    require(wait_until(lambda: program.buttons_sent(since) >= 4),
+            "Weston passes the double click on to the program")
     after = weston.settled_picture("title.png")
     moved = changed_box(title, after, top=40 * scale)
     # Only the title bar may change (its highlight); the window below it stays put.
-    check(process.poll() is None and
+    check(program.process.poll() is None and
+          not program.asked(since, "xdg_toplevel", "set_maximized") and
           (moved is None or moved[0] >= box[0] and moved[2] <= box[2] and
            moved[1] >= box[1] and moved[3] <= box[1] + 40 * scale),
           f"a double click on the title bar leaves the window as it was (changes in {moved})")
-    window_menu_opens(weston, heard, buttons, box, scale, after, corner, pictures)
+    window_menu_opens(weston, program, heard, buttons, box, scale, after, corner, pictures)
 
-    # Weston gives the new window the keyboard. From the row of tabs, Tab goes to
-    # "zurücksetzen", "überprüfen" and the entry field.
+    # Weston gives the window the keyboard back from the menu. From the row of tabs, Tab
+    # goes to "zurücksetzen", "überprüfen" and the entry field.
+    require(wait_until(program.has_keyboard), "Weston gives the window the keyboard")
     weston.xdotool("key", "--delay", "40", "Tab", "Tab", "Tab")
     before = read_png(weston.picture("before.png"))
     green_before = count_colour(before, GREEN, box)
     shown = False
-    for attempt in range(3):  # the verdict stays a second; a slow picture may miss it
+    for attempt in range(3):  # the verdict stays a second; on a busy machine a picture may miss it
         answer = task_answer(application)
         require(answer is not None, "the task is read from the entry field's description")
         weston.xdotool("type", "--delay", "40", str(answer))
         weston.xdotool("key", "Return")
-        after = read_png(weston.picture("verdict.png"))
-        green_after = count_colour(after, GREEN, box)
-        # "RICHTIG GERECHNET!" in 24 px bold, and the count of right answers, in green.
-        if green_after > green_before + 400 * scale * scale:
-            shown = True
+        require(wait_until(lambda: verdict_shows(application)),
+                f"typed {answer} and Enter: a reader finds the verdict {VERDICT!r}")
+        # Pictures for as long as the program shows it.
+        while not shown:
+            after = read_png(weston.picture("verdict.png"))
+            green_after = count_colour(after, GREEN, box)
+            # "RICHTIG GERECHNET!" in 24 px bold, and the count of right answers, in green.
+            shown = green_after > green_before + 400 * scale * scale
+            if not verdict_shows(application):
+                break
+        if shown:
             break
-        time.sleep(1.5)
+        wait_until(lambda: not verdict_shows(application))
     check(shown, f"typed {answer} and Enter: the green verdict shows "
                  f"({green_before} -> {green_after} green pixels)")
     if pictures:
@@ -534,16 +598,18 @@ def use_keyboard_and_mouse(weston, process, application, heard, buttons, box, sc
     if scale == 1:
         # Weston has no task bar to bring a minimised window back, so only one of the two
         # buttons can be tried in a run: minimise at scale 1, close at scale 2.
+        since = program.protocol.mark()
         click(SPOKEN["minimise"])
-        time.sleep(0.5)
+        asked = wait_until(lambda: program.asked(since, "xdg_toplevel", "set_minimized"))
         left = changed_box(desktop, weston.settled_picture("minimised.png"), top=40 * scale)
-        check(left is None and process.poll() is None,
-              f"a click on the title bar's minimise button leaves the desktop as it was before "
-              f"the window opened (changes in {left}), and the program running")
+        check(asked and left is None and program.process.poll() is None,
+              f"a click on the title bar's minimise button asks Weston to minimise the window "
+              f"({bool(asked)}), which leaves the desktop as it was before the window opened "
+              f"(changes in {left}), and the program running")
         return
     click(SPOKEN["close"])
     try:
-        status = process.wait(timeout=TIMEOUT)
+        status = program.process.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         status = None
     check(status == 0, f"a click on the title bar's close button: exit status {status}")

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import uuid
 
+from quintaro_harness import poll
 from quintaro_harness.checks import check, summary
 from quintaro_harness.desktop import SessionBus, command_line, kill, private_home
 from quintaro_harness.window import CAPTION, CLIENT_AREA, RED
@@ -108,7 +109,15 @@ def run_once(program, dpi, arguments, answer_before_close, announce=NO_BUS):
                 red_before = session.count_pixels(window, RED)
                 session.focus(window)
                 session.keys("Tab", "Tab", "Tab", "9", "9", "9", "Return")
-                red_after = session.count_pixels(window, RED)
+                # The keys are on their way: the verdict shows once the program has read
+                # them, for about a second.
+                counts = []
+
+                def verdict_shown():
+                    counts.append(session.count_pixels(window, RED))
+                    return counts[-1] > red_before + 200
+                poll.until(verdict_shown, timeout=5)
+                red_after = counts[-1]
                 check(red_after > red_before + 200,
                       f"{label}: the red verdict is on show ({red_before} -> {red_after} "
                       "red pixels)")

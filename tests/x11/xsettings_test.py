@@ -190,7 +190,9 @@ def session(x11, settings, process, pictures):
               and (hints.max_width, hints.max_height) == seen,
               f"Xft/DPI {announced}: the size is still fixed (minimum = maximum = {seen})")
         size = expected
-        time.sleep(0.5)  # let the labels measure their new texts before they are read
+        # The labels measure their new texts after the window has its new size: each control
+        # is read until it stands where it belongs, or the time is up.
+        wait_for(lambda: not differences(before, controls(application), layout, current))
         after = controls(application)
         wrong = differences(before, after, layout, current)
         check(not wrong, f"Xft/DPI {announced}: every control on show follows "
