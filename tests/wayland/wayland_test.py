@@ -2,7 +2,7 @@
 """Starts Quintaro under a Weston compositor of its own and checks that it runs there as a
 native Wayland client, at the compositor's scale:
 
-- it talks Wayland itself (its own requests, WAYLAND_DEBUG), with no X server offered, or
+- it talks Wayland itself (its own requests, as Weston logs them), with no X server offered, or
   with one offered as well (a desktop that runs Xwayland offers both);
 - its client area is 678 x 365 (the layout at 96 dpi), minimum = maximum size, and at scale
   2 it draws a buffer of twice its size with buffer scale 2, so it is drawn at the screen's
@@ -28,7 +28,6 @@ accessibility bus, as a screen reader reads them."""
 
 import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -185,27 +184,28 @@ class Weston:
 
 # ---- what the program asked Weston for ----------------------------------------------------
 
-def requests(log_path):
-    """The program's last request of each kind that tells its size, from WAYLAND_DEBUG.
-    libwayland writes an object's number after '@' (before 1.23) or '#' (from 1.23 on)."""
-    text = open(log_path, errors="replace").read()
+# What each request tells, from the arguments Weston logged: (a request, or an event Weston
+# sent), interface, message, and the values taken from the arguments.
+_SIZE_REQUESTS = {
+    "min": (True, "xdg_toplevel", "set_min_size", lambda a: (int(a[0]), int(a[1]))),
+    "max": (True, "xdg_toplevel", "set_max_size", lambda a: (int(a[0]), int(a[1]))),
+    "geometry": (True, "xdg_surface", "set_window_geometry", lambda a: (int(a[2]), int(a[3]))),
+    "buffer": (True, "wl_shm_pool", "create_buffer", lambda a: (int(a[2]), int(a[3]))),
+    "scale": (True, "wl_surface", "set_buffer_scale", lambda a: int(a[0])),
+    "title": (True, "xdg_toplevel", "set_title", lambda a: a[0].strip('"')),
+    "output scale": (False, "wl_output", "scale", lambda a: int(a[0])),
+}
+
+
+def requests(protocol, client, since):
+    """The program's last request of each kind that tells its size, and the scale Weston told
+    it, from Weston's protocol log after `since`."""
     found = {}
-    patterns = {
-        "min": r"-> xdg_toplevel[@#]\d+\.set_min_size\((\d+), (\d+)\)",
-        "max": r"-> xdg_toplevel[@#]\d+\.set_max_size\((\d+), (\d+)\)",
-        "geometry": r"-> xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
-        "buffer": r"-> wl_shm_pool[@#]\d+\.create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), (\d+),",
-        "scale": r"-> wl_surface[@#]\d+\.set_buffer_scale\((\d+)\)",
-        "title": r'-> xdg_toplevel[@#]\d+\.set_title\("([^"]*)"\)',
-        "attach": r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]\d+",
-        "output scale": r"wl_output[@#]\d+\.scale\((\d+)\)",
-    }
-    for name, pattern in patterns.items():
-        matches = re.findall(pattern, text)
-        if matches:
-            last = matches[-1]
-            found[name] = tuple(int(v) for v in last) if isinstance(last, tuple) else \
-                (int(last) if last.isdigit() else last)
+    for key, (request, interface, name, values) in _SIZE_REQUESTS.items():
+        messages = protocol.find(since, client=client, request=request, interface=interface,
+                                 name=name)
+        if messages:
+            found[key] = values(messages[-1].arguments)
     return found
 
 
@@ -294,12 +294,12 @@ def task_answer(application):
 
 
 class Program:
-    """One run of the program on Weston: its process, the file its WAYLAND_DEBUG log goes to,
-    and what Weston's protocol log tells of it."""
+    """One run of the program on Weston: its process, and what Weston's protocol log tells
+    of it."""
 
-    def __init__(self, weston, backend, program, folder, name):
+    def __init__(self, weston, backend, program, folder):
         home = os.path.join(folder, "home")
-        environment = dict(private_home(home, runtime=False), WAYLAND_DEBUG="1",
+        environment = dict(private_home(home, runtime=False),
                            XDG_RUNTIME_DIR=weston.runtime,
                            WAYLAND_DISPLAY=weston.environment["WAYLAND_DISPLAY"],
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
@@ -310,14 +310,19 @@ class Program:
             environment["DISPLAY"] = weston.environment["DISPLAY"]
         self.protocol = weston.protocol
         self.since = self.protocol.mark()  # this run's messages come after it
-        self.log_path = os.path.join(folder, f"wayland-debug-{name}.log")
         self.process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
-                                        stderr=open(self.log_path, "w"))
+                                        stderr=subprocess.DEVNULL)
+        # A window titled by a client of Weston's own: the program talks Wayland itself
+        # (through Xwayland, Weston's window manager would title it, not a client).
         offered = "Wayland and X11" if backend == "x11" else "Wayland only"
-        require(wait_until(lambda: "attach" in requests(self.log_path)),
-                f"{offered} offered: the program draws its window as a Wayland client")
         self.client = wait_until(lambda: self.protocol.client_titled(CAPTION, self.since))
-        require(self.client is not None, f"Weston knows the program's window, '{CAPTION}'")
+        require(self.client is not None, f"{offered} offered: the program titles its window "
+                f"'{CAPTION}' as a Wayland client")
+        require(wait_until(lambda: self.asked(self.since, "wl_surface", "attach")),
+                "the program draws its window as a Wayland client")
+
+    def requests(self):
+        return requests(self.protocol, self.client, self.since)
 
     def window(self):
         return self.protocol.window(self.client, self.since) or {}
@@ -356,8 +361,8 @@ def run(backend, scale, program, pictures):
         desktop = weston.desktop_picture("desktop.png", corner)
 
         heard = Heard()  # before the program starts, which asks what a reader listens to
-        first = Program(weston, backend, program, folder, "first")
-        seen = requests(first.log_path)
+        first = Program(weston, backend, program, folder)
+        seen = first.requests()
         print(f"requests at scale {scale}: {seen}")
         check(seen.get("output scale") == scale, f"Weston tells the scale {scale}")
         check(seen.get("title") == CAPTION, f"the window is titled {seen.get('title')!r}")
@@ -387,7 +392,7 @@ def run(backend, scale, program, pictures):
             use_keyboard_and_mouse(weston, first, application, heard, buttons, box, scale,
                                    desktop, pictures)
             kill(first.process)  # minimised: Weston has no task bar to bring it back
-            second = Program(weston, backend, program, folder, "second")
+            second = Program(weston, backend, program, folder)
             choose_from_window_menu(weston, second, geometry, scale, desktop)
         else:
             # Without a keyboard or a mouse nobody can close it; the test ends it.
