@@ -2,7 +2,7 @@
 
 #include "Fonts.h"
 #include "Layout.h"
-#include "Scaling.h"
+#include "quintaro/window/Scaling.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "Containers.h"
 #include "Layout.h"
-#include "Scaling.h"
+#include "quintaro/window/Scaling.h"
 #include "Unit1.h"
 
 #include <QScreen>

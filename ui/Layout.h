@@ -3,7 +3,7 @@
 // where every parent comes before its children. BuildLayout makes the controls from it.
 
 #include "Fonts.h"
-#include "Scaling.h"
+#include "quintaro/window/Scaling.h"
 #include "TLabel.h"
 
 #include "quintaro/ExerciseKind.h"
