@@ -4,7 +4,8 @@
 #include "Containers.h"
 #include "TLabel.h"
 
-#include <QAbstractButton>
+#include "quintaro/window/Sentences.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,24 +13,10 @@
 #include <QStringList>
 #include <QTabBar>
 
-using quintaro::ExerciseKind;
-
 namespace {
 
 constexpr const char* kVerdictProperty = "quintaroVerdict";
 constexpr const char* kReadWithValueProperty = "quintaroReadWithValue";
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// "RICHTIG GERECHNET!" as "Richtig gerechnet!"; any other text as it is.
-QString InPlainWords(const QString& text) {
-    if (text.isEmpty() || text != text.toUpper() || text == text.toLower()) {
-        return text;
-    }
-    QString plain = text.toLower();
-    plain[0] = plain[0].toUpper();
-    return plain;
-}
 
 // A verdict label is read in plain words; it is a label like any other.
 class VerdictAccessible final : public QAccessibleWidget {
@@ -39,7 +26,8 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
-            return InPlainWords(static_cast<const TLabel*>(widget())->text());
+            return QString::fromStdString(quintaro::window::PlainWords(
+                static_cast<const TLabel*>(widget())->text().toStdString()));
         }
         return QAccessibleWidget::text(kind);
     }
@@ -112,22 +100,6 @@ QAccessibleInterface* QuintaroFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-// "Richtig gerechnet!" as the verdict of a sentence: "Richtig gerechnet".
-QString SpokenVerdict(const QString& shownVerdict) {
-    QString verdict = InPlainWords(shownVerdict);
-    while (verdict.endsWith(u'!')) {
-        verdict.chop(1);
-    }
-    return verdict;
-}
-
-QString TallySentence(const ShownTally& tally) {
-    return QStringLiteral("Richtige Antworten %1, falsche Antworten %2.")
-        .arg(tally.right, tally.wrong);
-}
-
-bool IsPrimePage(ExerciseKind kind) { return kind == ExerciseKind::Prim; }
-
 // The kind of control, as German screen readers name it; empty for a kind the window has
 // none of in its focus chain.
 QString KindOf(QAccessible::Role role) {
@@ -173,32 +145,6 @@ void SayFocusOf(QWidget* window, QWidget* focused) {
 
 } // namespace
 
-QString TaskSentence(ExerciseKind kind, const quintaro::ShownTask& task) {
-    const QString a = Q(task.first);
-    const QString b = Q(task.second);
-    switch (kind) {
-    case ExerciseKind::Add:
-        return QStringLiteral("%1 plus %2 ist gleich").arg(a, b);
-    case ExerciseKind::Sub:
-        return QStringLiteral("%1 minus %2 ist gleich").arg(a, b);
-    case ExerciseKind::Mul:
-        return QStringLiteral("%1 mal %2 ist gleich").arg(a, b);
-    case ExerciseKind::Div:
-        return QStringLiteral("%1 geteilt durch %2 ist gleich").arg(a, b);
-    case ExerciseKind::Wurzel:
-        return QStringLiteral("Wurzel aus %1 ist gleich").arg(a);
-    case ExerciseKind::Quad:
-        return QStringLiteral("%1 hoch 2 ist gleich").arg(a);
-    case ExerciseKind::Prim:
-        return QStringLiteral("Ist diese Zahl eine Primzahl? %1").arg(a);
-    }
-    return a;
-}
-
-QString SpokenName(const QAbstractButton* button) {
-    return button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
-}
-
 void ReadOnlyWithValue(TLabel* caption) { caption->setProperty(kReadWithValueProperty, true); }
 
 void MarkAsVerdict(TLabel* label) {
@@ -210,33 +156,6 @@ void MarkAsVerdict(TLabel* label) {
     if (built != nullptr && dynamic_cast<VerdictAccessible*>(built) == nullptr) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
     }
-}
-
-QString AnswerAnnouncement(ExerciseKind kind, const QString& shownVerdict, bool right,
-                           const ShownTally& tally, const QString& task) {
-    const bool prime = IsPrimePage(kind);
-    const QString next =
-        right
-            ? (prime ? QStringLiteral("Nächste Zahl.") : QStringLiteral("Nächste Aufgabe."))
-            : (prime ? QStringLiteral("Die Zahl bleibt.") : QStringLiteral("Die Aufgabe bleibt."));
-    return QStringLiteral("%1. %2 %3 %4")
-        .arg(SpokenVerdict(shownVerdict), TallySentence(tally), next, task);
-}
-
-QString LevelAnnouncement(ExerciseKind kind, const QString& level, const QString& task) {
-    const QString next =
-        IsPrimePage(kind) ? QStringLiteral("Neue Zahl.") : QStringLiteral("Neue Aufgabe.");
-    return QStringLiteral("%1 gewählt. %2 %3").arg(level, next, task);
-}
-
-QString ResetAnnouncement(ExerciseKind kind, const ShownTally& tally, const QString& task) {
-    const QString stays = IsPrimePage(kind) ? QStringLiteral("Die Zahl bleibt.")
-                                            : QStringLiteral("Die Aufgabe bleibt.");
-    return QStringLiteral("Zurückgesetzt. %1 %2 %3").arg(TallySentence(tally), stays, task);
-}
-
-QString PageAnnouncement(const QString& page, const QString& task) {
-    return QStringLiteral("%1. %2").arg(page, task);
 }
 
 void Announce(QWidget* window, const QString& message) { Announcer::Of(window)->Say(message); }

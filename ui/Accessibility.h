@@ -1,23 +1,13 @@
 #pragma once
-// What a screen reader hears: the task as one German sentence, captions read together with
-// the value beside them, verdicts in plain words, and what the window announces after every
-// answer, level change, reset and page change.
-
-#include "quintaro/ExerciseKind.h"
-#include "quintaro/Trainer.h"
+// What a screen reader finds in the Qt window: captions read together with the value beside
+// them, verdicts in plain words, and the window's announcements (the sentences themselves are
+// the window layer's, quintaro/window/Sentences.h).
 
 #include <QString>
 
-class QAbstractButton;
 class QAccessibleInterface;
 class QWidget;
 class TLabel;
-
-// "7 plus 12 ist gleich", "Wurzel aus 49 ist gleich", "Ist diese Zahl eine Primzahl? 49".
-QString TaskSentence(quintaro::ExerciseKind kind, const quintaro::ShownTask& task);
-
-// The name a screen reader reads for a level button ("0 bis 20", "kleines Einmaleins").
-QString SpokenName(const QAbstractButton* button);
 
 // `caption` ("Anzahl der richtigen Antworten:") is read as part of the value beside it
 // (TLabel::SetAccessiblePrefix), so it is left out of what a screen reader walks, and the
@@ -27,23 +17,6 @@ void ReadOnlyWithValue(TLabel* caption);
 // A verdict label reads its verdict in plain words ("Richtig gerechnet!"): speech may spell a
 // word in capitals. The announcement after the answer says it; the label itself stays quiet.
 void MarkAsVerdict(TLabel* label);
-
-// The two tallies as the counters show them ("3", "noch keine").
-struct ShownTally {
-    QString right;
-    QString wrong;
-};
-
-// What the window announces. `shownVerdict` is the verdict on show, `task` the task on show
-// afterwards as TaskSentence gives it, `level` the name of the level just chosen and `page`
-// the caption of the page now on show. No colon, dash or semicolon, which speech would read
-// out as words.
-QString AnswerAnnouncement(quintaro::ExerciseKind kind, const QString& shownVerdict, bool right,
-                           const ShownTally& tally, const QString& task);
-QString LevelAnnouncement(quintaro::ExerciseKind kind, const QString& level, const QString& task);
-QString ResetAnnouncement(quintaro::ExerciseKind kind, const ShownTally& tally,
-                          const QString& task);
-QString PageAnnouncement(const QString& page, const QString& task);
 
 // Says `message` to a running screen reader, wherever the focus is in `window`.
 void Announce(QWidget* window, const QString& message);

@@ -4,44 +4,17 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-int DesignPixelHeight(FontRole role) {
-    switch (role) {
-    case FontRole::Window:
-    case FontRole::Heading:
-    case FontRole::GreenCounter:
-    case FontRole::RedCounter:
-        return 15;
-    case FontRole::Task:
-    case FontRole::Entry:
-        return 33;
-    case FontRole::Result:
-        return 30;
-    }
-    return 15;
-}
-
-bool IsBold(FontRole role) {
-    switch (role) {
-    case FontRole::Heading:
-    case FontRole::Task:
-    case FontRole::Result:
-        return true;
-    case FontRole::Window:
-    case FontRole::GreenCounter:
-    case FontRole::RedCounter:
-    case FontRole::Entry:
-        return false;
-    }
-    return false;
-}
-
 namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The family the fonts name: "Segoe UI", or Lato once InstallFonts has put it in its place.
 // Naming the family that draws the text spares the toolkit looking for "Segoe UI" anew, and
 // asking the system for its fallbacks, for every font.
 QString& NamedFamily() {
-    static QString family = QString::fromLatin1(kFontFamily);
+    static QString family = FromUtf8(quintaro::window::kFontFamily);
     return family;
 }
 
@@ -90,7 +63,7 @@ bool LoadLatoFiles(const QString& folder) {
 } // namespace
 
 void InstallFonts() {
-    const QString family = QString::fromLatin1(kFontFamily);
+    const QString family = FromUtf8(quintaro::window::kFontFamily);
     if (QFontDatabase::hasFamily(family)) {
         return;
     }

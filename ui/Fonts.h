@@ -5,18 +5,19 @@
 #include <QColor>
 #include <QFont>
 
-enum class FontRole { Window, Heading, GreenCounter, RedCounter, Task, Entry, Result };
+#include "quintaro/window/Table.h"
 
-inline const QColor clGreen{0, 128, 0};
-inline const QColor clRed{255, 0, 0};
+using quintaro::window::FontRole;
 
-// The family every control asks for; where the system lacks it, InstallFonts puts Lato in
-// its place and the fonts name Lato.
-inline constexpr const char* kFontFamily = "Segoe UI";
+inline QColor ToQColor(quintaro::window::Colour colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+inline const QColor clGreen = ToQColor(quintaro::window::kGreen);
+inline const QColor clRed = ToQColor(quintaro::window::kRed);
 
 // Height in pixels at 120 pixels per inch, and whether the role is bold.
-int DesignPixelHeight(FontRole role);
-bool IsBold(FontRole role);
+inline int DesignPixelHeight(FontRole role) { return quintaro::window::FontPixelHeight(role); }
+using quintaro::window::IsBold;
 
 QFont MakeFont(FontRole role, int pixelHeight);
 

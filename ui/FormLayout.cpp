@@ -2,17 +2,54 @@
 
 #include "Containers.h"
 #include "Layout.h"
-#include "quintaro/window/Scaling.h"
 #include "Unit1.h"
+#include "quintaro/window/Scaling.h"
 
 #include <QScreen>
 #include <QTabBar>
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
+
+struct NamedClick {
+    std::string_view name;
+    ClickHandler handler;
+};
+struct NamedKeyPress {
+    std::string_view name;
+    KeyPressHandler handler;
+};
+
+#define CLICK(handler)                                                                             \
+    NamedClick { #handler, &TForm1::handler }
+#define KEY_PRESS(handler)                                                                         \
+    NamedKeyPress { #handler, &TForm1::handler }
+const std::array kClickHandlers{
+    CLICK(Button1Click),         CLICK(Button2Click),           CLICK(Button3Click),
+    CLICK(Button4Click),         CLICK(Button5Click),           CLICK(Button6Click),
+    CLICK(Button7Click),         CLICK(Button8Click),           CLICK(Button9Click),
+    CLICK(Button10Click),        CLICK(Button11Click),          CLICK(Button12Click),
+    CLICK(Button13Click),        CLICK(Button14Click),          CLICK(Button15Click),
+    CLICK(RadioButtonClick),     CLICK(RadioButtonSubClick),    CLICK(RadioButtonMulClick),
+    CLICK(RadioButtonDivClick),  CLICK(RadioButtonWurzelClick), CLICK(RadioButtonQuadClick),
+    CLICK(RadioButtonPrimClick),
+};
+const std::array kKeyPressHandlers{
+    KEY_PRESS(Edit1KeyPress), KEY_PRESS(Edit2KeyPress), KEY_PRESS(Edit3KeyPress),
+    KEY_PRESS(Edit4KeyPress), KEY_PRESS(Edit5KeyPress), KEY_PRESS(Edit6KeyPress),
+};
+#undef KEY_PRESS
+#undef CLICK
+
+template <class Named> auto HandlerNamed(const Named& handlers, std::string_view name) {
+    const auto found = std::find_if(handlers.begin(), handlers.end(),
+                                    [&](const auto& named) { return named.name == name; });
+    return found != handlers.end() ? found->handler : nullptr;
+}
 
 struct TabStop {
     int order;
@@ -21,6 +58,11 @@ struct TabStop {
 };
 
 } // namespace
+
+ClickHandler ClickHandlerNamed(std::string_view name) { return HandlerNamed(kClickHandlers, name); }
+KeyPressHandler KeyPressHandlerNamed(std::string_view name) {
+    return HandlerNamed(kKeyPressHandlers, name);
+}
 
 void TForm1::BuildLayout(int pixelsPerInch) {
     const int target = LayoutResolution(pixelsPerInch);
@@ -63,10 +105,8 @@ void TForm1::BuildLayout(int pixelsPerInch) {
         case ControlKind::RadioButton: {
             auto* button = new TRadioButton(FromTable(row.text), parent);
             button->setChecked(row.checked);
-            if (row.onClick != nullptr) {
-                button->OnClick = [this, button, handler = row.onClick] {
-                    (this->*handler)(button);
-                };
+            if (const ClickHandler handler = ClickHandlerNamed(row.handler)) {
+                button->OnClick = [this, button, handler] { (this->*handler)(button); };
             }
             control = button;
             break;
@@ -76,10 +116,8 @@ void TForm1::BuildLayout(int pixelsPerInch) {
             break;
         case ControlKind::Button: {
             auto* button = new TButton(FromTable(row.text), parent);
-            if (row.onClick != nullptr) {
-                button->OnClick = [this, button, handler = row.onClick] {
-                    (this->*handler)(button);
-                };
+            if (const ClickHandler handler = ClickHandlerNamed(row.handler)) {
+                button->OnClick = [this, button, handler] { (this->*handler)(button); };
             }
             control = button;
             break;
@@ -87,8 +125,8 @@ void TForm1::BuildLayout(int pixelsPerInch) {
         case ControlKind::Edit: {
             auto* edit = new TEdit(parent);
             edit->setFont(fontOf(row.font));
-            if (row.onKeyPress != nullptr) {
-                edit->OnKeyPress = [this, edit, handler = row.onKeyPress](char16_t& key) {
+            if (const KeyPressHandler handler = KeyPressHandlerNamed(row.handler)) {
+                edit->OnKeyPress = [this, edit, handler](char16_t& key) {
                     (this->*handler)(edit, key);
                 };
             }

@@ -5,13 +5,15 @@
 // A label measures itself once it can be seen or its size is asked for (EnsureMeasured):
 // the labels of the pages not on show wait for their page's first show.
 
+#include "quintaro/window/Table.h"
+
 #include <QLabel>
 
 class TLabel final : public QLabel {
     Q_OBJECT
 
 public:
-    enum class Anchor { Left, Right };
+    using Anchor = quintaro::window::Anchor;
 
     TLabel(const QString& caption, Anchor anchor, QWidget* parent);
 

@@ -7,28 +7,15 @@
 #include <QScreen>
 #include <QWindow>
 
-using quintaro::CheckResult;
-using quintaro::Counter;
 using quintaro::ExerciseKind;
-using quintaro::ShownTask;
-using quintaro::Verdict;
+using quintaro::window::ControlRole;
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr char16_t kEnterKey = 13;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-// What a blind child hears is what the engine holds, not what the labels happen to show.
-ShownTally TallyOf(const quintaro::Trainer& trainer, ExerciseKind kind) {
-    const quintaro::ShownScore score = trainer.ScoreOf(kind);
-    return {Text(score.correctText), Text(score.wrongText)};
-}
-
-QString SpokenTask(const quintaro::Trainer& trainer, ExerciseKind kind) {
-    return TaskSentence(kind, trainer.TaskOf(kind));
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -70,8 +57,7 @@ TForm1::TForm1(std::unique_ptr<quintaro::RandomSource> random) : random_(std::mo
         if (index < 0) {
             return;
         }
-        const ExerciseKind kind = pages_[static_cast<std::size_t>(index)].kind;
-        Announce(this, PageAnnouncement(pageControl_->tabText(index), SpokenTask(*trainer_, kind)));
+        behaviour_->PageShown(pageKinds_[static_cast<std::size_t>(index)]);
     });
 }
 
@@ -98,8 +84,7 @@ void TForm1::BuildPages() {
     for (const ControlRow& row : LayoutRows()) {
         QWidget* control = controls_.value(FromTable(row.name)); // labels left unmeasured
         const QString spoken = FromTable(row.spoken);
-        Page& page = PageOf(row.page);
-        page.kind = row.page;
+        const std::size_t page = quintaro::IndexOf(row.page);
         // A label that shows only a value ("3", "49") is read after what it counts.
         auto* label = qobject_cast<TLabel*>(control);
         if (label != nullptr && !spoken.isEmpty() &&
@@ -110,21 +95,8 @@ void TForm1::BuildPages() {
             control->setAccessibleName(spoken);
         }
         switch (row.role) {
-        case ControlRole::TaskNumber:
-            page.first = label;
-            break;
-        case ControlRole::SecondNumber:
-            page.second = label;
-            break;
         case ControlRole::Verdict:
-            page.result = label;
             MarkAsVerdict(label);
-            break;
-        case ControlRole::RightCount:
-            page.correct = label;
-            break;
-        case ControlRole::WrongCount:
-            page.wrong = label;
             break;
         case ControlRole::Question:
         case ControlRole::RightCaption:
@@ -132,40 +104,40 @@ void TForm1::BuildPages() {
             ReadOnlyWithValue(label);
             break;
         case ControlRole::Level:
-            if (page.levels.size() < row.level) {
-                page.levels.resize(row.level);
+            if (levels_[page].size() < row.level) {
+                levels_[page].resize(row.level);
             }
-            page.levels[row.level - 1] = qobject_cast<TRadioButton*>(control);
+            levels_[page][row.level - 1] = qobject_cast<TRadioButton*>(control);
             break;
         case ControlRole::LevelFrame:
-            frames[quintaro::IndexOf(row.page)] = qobject_cast<TRadioGroup*>(control);
-            break;
-        case ControlRole::EntryField:
-            page.entry = qobject_cast<TEdit*>(control);
-            page.answerControls = {control};
-            break;
-        case ControlRole::Yes:
-        case ControlRole::No:
-            page.answerControls.append(control);
+            frames[page] = qobject_cast<TRadioGroup*>(control);
             break;
         case ControlRole::Frame:
+            if (row.kind == ControlKind::TabSheet) {
+                pageKinds_[static_cast<std::size_t>(pageControl_->indexOf(control))] = row.page;
+            }
+            break;
         case ControlRole::TaskHeading:
+        case ControlRole::TaskNumber:
+        case ControlRole::SecondNumber:
         case ControlRole::Sign:
         case ControlRole::PanelHeading:
+        case ControlRole::RightCount:
+        case ControlRole::WrongCount:
         case ControlRole::Reset:
         case ControlRole::Check:
+        case ControlRole::EntryField:
+        case ControlRole::Yes:
+        case ControlRole::No:
             break;
         }
     }
-    for (Page& page : pages_) {
-        // The level buttons lie on the page, not inside the frame drawn around them, so
-        // each carries the frame's question.
-        for (TRadioButton* level : std::as_const(page.levels)) {
-            level->setAccessibleDescription(frames[quintaro::IndexOf(page.kind)]->title());
+    // The level buttons lie on the page, not inside the frame drawn around them, so each
+    // carries the frame's question.
+    for (std::size_t page = 0; page < levels_.size(); ++page) {
+        for (TRadioButton* level : std::as_const(levels_[page])) {
+            level->setAccessibleDescription(frames[page]->title());
         }
-        const bool prime = page.kind == ExerciseKind::Prim;
-        page.rightText = prime ? QStringLiteral("RICHTIG!") : QStringLiteral("RICHTIG GERECHNET!");
-        page.wrongText = prime ? QStringLiteral("FALSCH!") : QStringLiteral("FALSCH GERECHNET!");
     }
 }
 
@@ -173,65 +145,36 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     if (!random_) {
         random_ = std::make_unique<quintaro::SeededRandom>(); // seeded once, from the clock
     }
-    trainer_.emplace(*random_);
-
-    for (const Page& page : pages_) {
-        if (page.entry != nullptr) {
-            page.entry->SetNumbersOnly(true);
+    behaviour_.emplace(static_cast<quintaro::window::Screen&>(*this), *random_);
+    for (const ControlRow& row : LayoutRows()) {
+        if (row.role == ControlRole::EntryField) {
+            qobject_cast<TEdit*>(Named(row.name))->SetNumbersOnly(true);
+        }
+        if (row.role == ControlRole::Verdict && row.page == ExerciseKind::Prim) {
+            qobject_cast<TLabel*>(Named(row.name))->BringToFront();
         }
     }
-    for (const Page& page : pages_) {
-        page.result->setVisible(false);
-    }
-    PageOf(ExerciseKind::Prim).result->BringToFront();
-    timer_->SetInterval(1000);
-    timer_->SetEnabled(false);
-
-    const quintaro::StartResult start = trainer_->StartExercises();
-
-    for (const Page& page : pages_) {
-        const quintaro::ShownScore& score = start[quintaro::IndexOf(page.kind)].score;
-        page.correct->SetCaption(Text(score.correctText));
-        page.wrong->SetCaption(Text(score.wrongText));
-    }
-    pageControl_->setCurrentWidget(Control("TabSheet1"));
-    for (const Page& page : pages_) {
-        page.levels.first()->setChecked(true); // checked already, so no level handler runs
-    }
-    for (const Page& page : pages_) {
-        ShowTask(page, start[quintaro::IndexOf(page.kind)].task);
-    }
+    timer_->SetInterval(quintaro::window::kVerdictMilliseconds);
+    behaviour_->Start();
 }
 
 // Check buttons, and the Enter key in the entry fields.
-void TForm1::Button1Click(QObject*) { CheckAnswerOn(ExerciseKind::Add); }
-void TForm1::Button4Click(QObject*) { CheckAnswerOn(ExerciseKind::Sub); }
-void TForm1::Button6Click(QObject*) { CheckAnswerOn(ExerciseKind::Mul); }
-void TForm1::Button8Click(QObject*) { CheckAnswerOn(ExerciseKind::Div); }
-void TForm1::Button10Click(QObject*) { CheckAnswerOn(ExerciseKind::Wurzel); }
-void TForm1::Button12Click(QObject*) { CheckAnswerOn(ExerciseKind::Quad); }
-void TForm1::Edit1KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button1Click);
-}
-void TForm1::Edit2KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button4Click);
-}
-void TForm1::Edit3KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button6Click);
-}
-void TForm1::Edit4KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button8Click);
-}
-void TForm1::Edit5KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button10Click);
-}
-void TForm1::Edit6KeyPress(QObject* Sender, char16_t& Key) {
-    CheckOnEnter(Sender, Key, &TForm1::Button12Click);
-}
+void TForm1::Button1Click(QObject*) { behaviour_->Check(ExerciseKind::Add); }
+void TForm1::Button4Click(QObject*) { behaviour_->Check(ExerciseKind::Sub); }
+void TForm1::Button6Click(QObject*) { behaviour_->Check(ExerciseKind::Mul); }
+void TForm1::Button8Click(QObject*) { behaviour_->Check(ExerciseKind::Div); }
+void TForm1::Button10Click(QObject*) { behaviour_->Check(ExerciseKind::Wurzel); }
+void TForm1::Button12Click(QObject*) { behaviour_->Check(ExerciseKind::Quad); }
+void TForm1::Edit1KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Add, Key); }
+void TForm1::Edit2KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Sub, Key); }
+void TForm1::Edit3KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Mul, Key); }
+void TForm1::Edit4KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Div, Key); }
+void TForm1::Edit5KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Wurzel, Key); }
+void TForm1::Edit6KeyPress(QObject*, char16_t& Key) { CheckOnEnter(ExerciseKind::Quad, Key); }
 
 // "JA" and "NEIN" on the prime page.
-void TForm1::Button14Click(QObject*) { CheckPrimeAnswer(true); }
-void TForm1::Button15Click(QObject*) { CheckPrimeAnswer(false); }
+void TForm1::Button14Click(QObject*) { behaviour_->AnswerPrime(true); }
+void TForm1::Button15Click(QObject*) { behaviour_->AnswerPrime(false); }
 
 // Level buttons.
 void TForm1::RadioButtonClick(QObject*) { ChangeLevelOn(ExerciseKind::Add); }
@@ -243,115 +186,84 @@ void TForm1::RadioButtonQuadClick(QObject*) { ChangeLevelOn(ExerciseKind::Quad);
 void TForm1::RadioButtonPrimClick(QObject*) { ChangeLevelOn(ExerciseKind::Prim); }
 
 // Reset buttons ("zurücksetzen").
-void TForm1::Button2Click(QObject*) { ResetScoreOn(ExerciseKind::Add); }
-void TForm1::Button3Click(QObject*) { ResetScoreOn(ExerciseKind::Sub); }
-void TForm1::Button5Click(QObject*) { ResetScoreOn(ExerciseKind::Mul); }
-void TForm1::Button7Click(QObject*) { ResetScoreOn(ExerciseKind::Div); }
-void TForm1::Button9Click(QObject*) { ResetScoreOn(ExerciseKind::Wurzel); }
-void TForm1::Button11Click(QObject*) { ResetScoreOn(ExerciseKind::Quad); }
-void TForm1::Button13Click(QObject*) { ResetScoreOn(ExerciseKind::Prim); }
+void TForm1::Button2Click(QObject*) { behaviour_->Reset(ExerciseKind::Add); }
+void TForm1::Button3Click(QObject*) { behaviour_->Reset(ExerciseKind::Sub); }
+void TForm1::Button5Click(QObject*) { behaviour_->Reset(ExerciseKind::Mul); }
+void TForm1::Button7Click(QObject*) { behaviour_->Reset(ExerciseKind::Div); }
+void TForm1::Button9Click(QObject*) { behaviour_->Reset(ExerciseKind::Wurzel); }
+void TForm1::Button11Click(QObject*) { behaviour_->Reset(ExerciseKind::Quad); }
+void TForm1::Button13Click(QObject*) { behaviour_->Reset(ExerciseKind::Prim); }
 
 // Hides every verdict once the second is up.
-void TForm1::Timer1Timer(QObject*) {
-    for (const Page& page : pages_) {
-        page.result->setVisible(false);
-    }
-    timer_->SetEnabled(false);
-}
+void TForm1::Timer1Timer(QObject*) { behaviour_->TimerTicked(); }
 
-void TForm1::CheckOnEnter(QObject* Sender, char16_t& Key, void (TForm1::*check)(QObject*)) {
-    if (Key == kEnterKey) {
+void TForm1::CheckOnEnter(ExerciseKind kind, char16_t& Key) {
+    if (behaviour_->KeyTyped(kind, Key)) {
         Key = 0; // the field must not see the Enter
-        (this->*check)(Sender);
     }
-}
-
-void TForm1::CheckAnswerOn(ExerciseKind kind) {
-    const Page& page = PageOf(kind);
-    const std::string text = page.entry->text().toStdString();
-    const CheckResult result = trainer_->CheckAnswer(kind, text, SelectedLevel(page));
-    ShowVerdict(page, result);
-    page.entry->Empty();
-    FocusIfPossible(page.entry);
-    timer_->SetEnabled(true);
-}
-
-void TForm1::CheckPrimeAnswer(bool saysPrime) {
-    const Page& page = PageOf(ExerciseKind::Prim);
-    ShowVerdict(page, trainer_->CheckPrimeAnswer(saysPrime, SelectedLevel(page)));
-    timer_->SetEnabled(true);
 }
 
 void TForm1::ChangeLevelOn(ExerciseKind kind) {
-    const Page& page = PageOf(kind);
-    const int level = SelectedLevel(page);
-    ShowTask(page, trainer_->ChangeLevel(kind, level));
-    page.result->setVisible(false);
-    Announce(this, LevelAnnouncement(kind, SpokenName(page.levels[level - 1]),
-                                     SpokenTask(*trainer_, kind)));
+    behaviour_->ChooseLevel(kind, SelectedLevel(kind));
 }
 
-void TForm1::ResetScoreOn(ExerciseKind kind) {
-    const Page& page = PageOf(kind);
-    const quintaro::ShownScore score = trainer_->ResetScore(kind);
-    page.correct->SetCaption(Text(score.correctText));
-    page.wrong->SetCaption(Text(score.wrongText));
-    timer_->SetEnabled(false);
-    page.result->SetCaption(QString());
-    page.result->setVisible(false);
-    if (page.entry != nullptr) {
-        page.entry->Empty();
-        FocusIfPossible(page.entry);
-    }
-    Announce(this, ResetAnnouncement(kind, TallyOf(*trainer_, kind), SpokenTask(*trainer_, kind)));
-}
-
-void TForm1::ShowVerdict(const Page& page, const CheckResult& result) {
-    const bool right = result.verdict == Verdict::Right;
-    const QString verdict = right ? page.rightText : page.wrongText;
-    page.result->SetCaption(verdict);
-    page.result->SetTextColor(right ? clGreen : clRed);
-    page.result->setVisible(true);
-    TLabel* counter = result.counter.which == Counter::Correct ? page.correct : page.wrong;
-    counter->SetCaption(Text(result.counter.text));
-    if (result.newTask) {
-        ShowTask(page, *result.newTask);
-    }
-    // A sighted child sees the verdict, both tallies and the task at one glance; a blind
-    // child hears them in one message.
-    Announce(this, AnswerAnnouncement(page.kind, verdict, right, TallyOf(*trainer_, page.kind),
-                                      SpokenTask(*trainer_, page.kind)));
-}
-
-void TForm1::ShowTask(const Page& page, const ShownTask& task) {
-    page.first->SetCaption(Text(task.first));
-    if (page.second != nullptr) {
-        page.second->SetCaption(Text(task.second));
-    }
-    const QString sentence = TaskSentence(page.kind, task);
-    for (QWidget* control : page.answerControls) {
-        control->setAccessibleDescription(sentence);
-    }
-    if (page.entry != nullptr) {
-        page.entry->Empty();
-    }
-}
-
-int TForm1::SelectedLevel(const Page& page) {
+int TForm1::SelectedLevel(ExerciseKind kind) const {
     // The first checked button in lookup order; with none checked, the last level (on the
     // prime page: level 2 unless "Primzahlen bis 50" is checked).
-    for (qsizetype index = 0; index < page.levels.size(); ++index) {
-        if (page.levels[index]->isChecked()) {
+    const QList<TRadioButton*>& levels = levels_[quintaro::IndexOf(kind)];
+    for (qsizetype index = 0; index < levels.size(); ++index) {
+        if (levels[index]->isChecked()) {
             return static_cast<int>(index) + 1;
         }
     }
-    return static_cast<int>(page.levels.size());
+    return static_cast<int>(levels.size());
 }
 
-void TForm1::FocusIfPossible(QWidget* control) {
+QWidget* TForm1::Named(std::string_view name) const { return controls_.value(FromUtf8(name)); }
+
+void TForm1::SetCaption(std::string_view control, std::string_view text) {
+    qobject_cast<TLabel*>(Named(control))->SetCaption(FromUtf8(text));
+}
+
+void TForm1::SetVisible(std::string_view control, bool visible) {
+    Named(control)->setVisible(visible);
+}
+
+void TForm1::SetTextColour(std::string_view control, quintaro::window::Colour colour) {
+    qobject_cast<TLabel*>(Named(control))->SetTextColor(ToQColor(colour));
+}
+
+void TForm1::SetDescription(std::string_view control, std::string_view text) {
+    Named(control)->setAccessibleDescription(FromUtf8(text));
+}
+
+void TForm1::SetChecked(std::string_view control, bool checked) {
+    // Checked already, so no level handler runs.
+    qobject_cast<TRadioButton*>(Named(control))->setChecked(checked);
+}
+
+void TForm1::ShowPage(std::string_view page) { pageControl_->setCurrentWidget(Named(page)); }
+
+std::string TForm1::FieldText(std::string_view field) const {
+    return qobject_cast<TEdit*>(Named(field))->text().toStdString();
+}
+
+void TForm1::EmptyField(std::string_view field) { qobject_cast<TEdit*>(Named(field))->Empty(); }
+
+void TForm1::FocusIfPossible(std::string_view control) {
     // Only a control whose whole chain of parents is on show and enabled can take the focus;
     // the entry field of a page that is not on show cannot.
-    if (control->isVisible() && control->isEnabled()) {
-        control->setFocus(Qt::OtherFocusReason);
+    QWidget* widget = Named(control);
+    if (widget->isVisible() && widget->isEnabled()) {
+        widget->setFocus(Qt::OtherFocusReason);
     }
 }
+
+void TForm1::StartTimer(int milliseconds) {
+    timer_->SetInterval(milliseconds);
+    timer_->SetEnabled(true);
+}
+
+void TForm1::StopTimer() { timer_->SetEnabled(false); }
+
+void TForm1::Announce(std::string_view message) { ::Announce(this, FromUtf8(message)); }

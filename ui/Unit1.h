@@ -1,7 +1,8 @@
 #pragma once
 // The trainer's one window: seven pages, each with its task, entry field or answer buttons,
-// level buttons and tally. The handlers decide nothing: they read the page's controls, call
-// the engine and write back what it returned.
+// level buttons and tally. It is the Qt screen of the window layer: its handlers hand each
+// event to the layer's behaviour (quintaro/window/Behaviour.h), which tells the window, as
+// its Screen, what to show.
 
 #include "Layout.h"
 #include "TButton.h"
@@ -11,6 +12,8 @@
 #include "TTimer.h"
 
 #include "quintaro/Trainer.h"
+#include "quintaro/window/Behaviour.h"
+#include "quintaro/window/Screen.h"
 
 #include <QHash>
 #include <QWidget>
@@ -18,11 +21,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class TPageControl;
 class QScreen;
 
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, private quintaro::window::Screen {
     Q_OBJECT
 
 public:
@@ -78,44 +83,39 @@ public:
     void Timer1Timer(QObject* Sender);
 
 private:
-    // The controls one page's handlers work on.
-    struct Page {
-        quintaro::ExerciseKind kind{};
-        TEdit* entry = nullptr;   // none on the prime page
-        TLabel* first = nullptr;  // the number, or the first of two
-        TLabel* second = nullptr; // none on one-number pages
-        TLabel* result = nullptr;
-        TLabel* correct = nullptr;
-        TLabel* wrong = nullptr;
-        QList<TRadioButton*> levels;    // level 1 first
-        QList<QWidget*> answerControls; // what the child answers with; it carries the task
-        QString rightText;
-        QString wrongText;
-    };
-
     // Makes the controls from the layout table, scaled to `pixelsPerInch`.
     void BuildLayout(int pixelsPerInch);
     void BuildPages();
     void FollowScreen(QScreen* screen);
-    Page& PageOf(quintaro::ExerciseKind kind) { return pages_[quintaro::IndexOf(kind)]; }
 
     // The routines the handlers share, one per role.
-    void CheckAnswerOn(quintaro::ExerciseKind kind);
-    void CheckPrimeAnswer(bool saysPrime);
-    void CheckOnEnter(QObject* Sender, char16_t& Key, void (TForm1::*check)(QObject*));
+    void CheckOnEnter(quintaro::ExerciseKind kind, char16_t& Key);
     void ChangeLevelOn(quintaro::ExerciseKind kind);
-    void ResetScoreOn(quintaro::ExerciseKind kind);
-    void ShowVerdict(const Page& page, const quintaro::CheckResult& result);
-    void ShowTask(const Page& page, const quintaro::ShownTask& task);
-    static int SelectedLevel(const Page& page);
-    static void FocusIfPossible(QWidget* control);
+    int SelectedLevel(quintaro::ExerciseKind kind) const;
+
+    // What the behaviour does to the controls.
+    void SetCaption(std::string_view control, std::string_view text) override;
+    void SetVisible(std::string_view control, bool visible) override;
+    void SetTextColour(std::string_view control, quintaro::window::Colour colour) override;
+    void SetDescription(std::string_view control, std::string_view text) override;
+    void SetChecked(std::string_view control, bool checked) override;
+    void ShowPage(std::string_view page) override;
+    std::string FieldText(std::string_view field) const override;
+    void EmptyField(std::string_view field) override;
+    void FocusIfPossible(std::string_view control) override;
+    void StartTimer(int milliseconds) override;
+    void StopTimer() override;
+    void Announce(std::string_view message) override;
+    QWidget* Named(std::string_view name) const;
 
     std::unique_ptr<quintaro::RandomSource> random_;
-    std::optional<quintaro::Trainer> trainer_;
+    std::optional<quintaro::window::WindowBehaviour> behaviour_;
     QHash<QString, QWidget*> controls_;
     TPageControl* pageControl_ = nullptr;
     TTimer* timer_ = nullptr;
-    std::array<Page, quintaro::kExerciseCount> pages_{};
+    // Each page's level buttons, level 1 first; each page's kind in the page control's order.
+    std::array<QList<TRadioButton*>, quintaro::kExerciseCount> levels_{};
+    std::array<quintaro::ExerciseKind, quintaro::kExerciseCount> pageKinds_{};
     int pixelsPerInch_ = kDesignPixelsPerInch;
     QMetaObject::Connection screenConnection_;
 };
