@@ -212,6 +212,9 @@ function desktopFace() {
     return [png.data[i], png.data[i + 1], png.data[i + 2]];
 }
 
+// Answers `text` on the addition page: the colour of the verdict that showed.
+const answerAndSeeVerdict = (session, window, text) => window.verdictUpon(() => window.answer(text));
+
 test("every control stands where the layout puts it at 96, with its text, font and colour", async () => {
     const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 1 });
     const out = outputDir("layout");
@@ -292,8 +295,7 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
             [false, null]);
 
         // Something to remember, were the page to save it: a wrong answer counted.
-        await window.answer("999999");
-        assert.equal(await window.awaitVerdict(), "red");
+        assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red");
 
         // Everything came from the page's own server.
         const foreign = session.requests.filter((url) =>
@@ -385,8 +387,7 @@ test("where the page is smaller than the window, the whole window shows smaller 
         assertFittedAndCentred(await session.windowArea(), "opened narrow");
         await session.screenshot(join(out, "narrow.png"));
         // Still usable: a click into the entry field and a wrong answer give the red verdict.
-        await window.answer("999999");
-        assert.equal(await window.awaitVerdict(), "red");
+        assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red");
     } finally {
         await session.close();
     }
@@ -427,9 +428,9 @@ test("when the page changes size later, the window is fitted again, whole and ce
             // answer give the red verdict below it.
             await window.locate();
             await session.screenshot(join(out, `${name.replace(/ /g, "-")}.png`));
-            await window.answer("999999");
-            assert.equal(await window.awaitVerdict(), "red", name);
-            await window.awaitNoVerdict();
+            assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red", name);
+            await session.waitFor("the verdict gone", () => session.evaluate(
+                "document.getElementById('Label11').hidden"), 10000);
         }
     } finally {
         await session.close();
