@@ -244,6 +244,58 @@ test("every control stands where the layout puts it at 96, with its text, font a
     }
 });
 
+// The pairs of controls of the page on show that overlap, each pair among the children of one
+// element (the page, a summary panel, a level frame), as drawn now.
+const kOverlaps = `(() => {
+    const page = document.querySelector('[role="tabpanel"]:not([hidden])');
+    const found = [];
+    for (const parent of [page, ...page.querySelectorAll(".panel, .frame")]) {
+        const shown = [...parent.children].filter((e) => e.matches(".c") && e.getClientRects().length > 0);
+        for (const [i, a] of shown.entries()) {
+            for (const b of shown.slice(i + 1)) {
+                const p = a.getBoundingClientRect(), q = b.getBoundingClientRect();
+                if (p.left < q.right - 0.5 && q.left < p.right - 0.5 &&
+                    p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) found.push(a.id + " / " + b.id);
+            }
+        }
+    }
+    return found;
+})()`;
+
+test("no two controls of a page overlap, with the texts they show", async () => {
+    const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 1 });
+    try {
+        await session.navigate("/");
+        const window = new QuintaroWindow(session);
+        await window.waitUntilShown(kLoadBoundMs);
+        for (const [index, page] of kPages.entries()) {
+            if (index > 0) await clickTab(session, index);
+            assert.deepEqual(await session.evaluate(kOverlaps), [], `${page.key}, the first task`);
+            // With the verdict on show, as long as it is: a wrong answer (a long number on an
+            // answer page, JA on the prime page, which is wrong for some numbers).
+            await session.evaluate(`window.overlapsSeen = null;
+                new MutationObserver((_, observer) => {
+                    if (document.getElementById(${JSON.stringify(page.result)}).hidden) return;
+                    observer.disconnect();
+                    window.overlapsSeen = ${kOverlaps};
+                }).observe(document.getElementById(${JSON.stringify(page.result)}), { attributes: true })`);
+            if (page.entry) {
+                await session.evaluate(`document.getElementById(${JSON.stringify(page.entry)}).focus()`);
+                await session.type("999999999");
+                await session.enter();
+            } else {
+                await session.evaluate(`document.getElementById(${JSON.stringify(page.yes)}).focus()`);
+                await session.key("Enter", { code: "Enter", keyCode: 13, text: "\r" });
+            }
+            const overlaps = await session.waitFor(`the verdict on ${page.key}`, () =>
+                session.evaluate("window.overlapsSeen"), 10000);
+            assert.deepEqual(overlaps, [], `${page.key}, with the verdict`);
+        }
+    } finally {
+        await session.close();
+    }
+});
+
 test("the window is drawn from the page alone, before and without any script", async () => {
     const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 1 });
     try {
