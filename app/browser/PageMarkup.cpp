@@ -136,7 +136,7 @@ body { overflow: hidden; background: )"
             << Scaled(FontPixelHeight(role)) << "px " << families << "; color: "
             << Css(TextColourOf(role)) << "; }\n";
     }
-    css << R"(.label { white-space: nowrap; }
+    css << R"(.label { white-space: nowrap; line-height: normal; }
 .pagecontrol::before { content: ""; position: absolute; left: 0; right: 0; top: )"
         << kTabStripHeight - 1 << R"(px; bottom: 0;
   border: 1px solid )"
@@ -369,7 +369,8 @@ private:
     }
 
     // A label grows from its anchor: rightwards from its left edge, leftwards from its right
-    // edge. Its height is the table's, its text set on one line of that height.
+    // edge. Its height is the table's, its text set on one line at its top, as the desktop
+    // draws it.
     static void WriteLabel(std::ostringstream& html, const ControlRow& row, const Box& box) {
         const bool number =
             row.role == ControlRole::TaskNumber || row.role == ControlRole::SecondNumber;
@@ -381,8 +382,8 @@ private:
         } else {
             html << "left: " << box.left << "px";
         }
-        html << "; top: " << box.top << "px; height: " << box.height
-             << "px; line-height: " << box.height << "px\"" << (verdict ? " hidden" : "") << ">";
+        html << "; top: " << box.top << "px; height: " << box.height << "px\""
+             << (verdict ? " hidden" : "") << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
         if (!number && !verdict) {
             html << Escaped(row.text);
