@@ -4,6 +4,8 @@
 // without which the other tests' "no error on the console" could not fail.
 //
 //   node drivers_test.mjs      (QUINTARO_BROWSER_ENGINES=chromium,firefox,webkit to choose)
+// Functions that run in the page (evaluate) use the page's globals:
+/* global devicePixelRatio, document */
 
 import test from "node:test";
 import assert from "node:assert/strict";

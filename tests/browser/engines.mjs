@@ -8,6 +8,8 @@
 //   const browser = await openBrowser("firefox", { site });
 //   await browser.goto("/"); await browser.click("Button1"); await browser.press("Enter");
 //   await browser.close();
+// Functions that run in the page (evaluate) use the page's globals:
+/* global addEventListener, document, getComputedStyle, window */
 
 import puppeteer from "puppeteer-core";
 import WebDriver from "webdriver";
@@ -203,6 +205,16 @@ class PuppeteerBrowser extends Browser {
     // Runs fn(...args) in the page; resolves to its value (awaited).
     async evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
 
+    // Chromium only: a DevTools protocol session with the page, for what the protocol alone
+    // tells (the accessibility tree).
+    async devtools() {
+        if (this.engine !== "chromium") throw new Error(`${this.engine} has no DevTools protocol`);
+        return this.page.createCDPSession();
+    }
+
+    // Runs a script's source in the page, whatever the page's content security policy says.
+    async run(source) { await this.page.evaluate(source); }
+
     async screenshot(file) {
         const data = await this.page.screenshot({ type: "png" });
         if (file) writeFileSync(file, data);
@@ -336,6 +348,10 @@ class WebKitBrowser extends Browser {
             ? `return (${fn}).apply(null, arguments);` : `return (${fn});`;
         return this.client.executeScript(body, args);
     }
+
+    async devtools() { throw new Error("WebKit has no DevTools protocol here"); }
+
+    async run(source) { await this.client.executeScript(`${source}\n;return true;`, []); }
 
     async screenshot(file) {
         const data = Buffer.from(await this.client.takeScreenshot(), "base64");
