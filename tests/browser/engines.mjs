@@ -234,7 +234,7 @@ class WebKitBrowser extends Browser {
         const port = await freePort();
         const driver = spawn(executables.webkitDriver, [`--port=${port}`, "--host=local"], {
             env: { ...process.env, DISPLAY: this.display, GDK_BACKEND: "x11",
-                   WEBKIT_DISABLE_COMPOSITING_MODE: "1", LIBGL_ALWAYS_SOFTWARE: "1",
+                   LIBGL_ALWAYS_SOFTWARE: "1",
                    NO_AT_BRIDGE: "1" },
             stdio: ["ignore", "pipe", "pipe"],
         });
