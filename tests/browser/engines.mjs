@@ -9,7 +9,7 @@
 //   await browser.goto("/"); await browser.click("Button1"); await browser.press("Enter");
 //   await browser.close();
 // Functions that run in the page (evaluate) use the page's globals:
-/* global addEventListener, document, getComputedStyle, window */
+/* global addEventListener, document, getComputedStyle, requestAnimationFrame, window */
 
 import puppeteer from "puppeteer-core";
 import WebDriver from "webdriver";
@@ -353,7 +353,11 @@ class WebKitBrowser extends Browser {
 
     async run(source) { await this.client.executeScript(`${source}\n;return true;`, []); }
 
+    // The page as drawn, once the frames after the latest change have been painted: WebKit's
+    // composited picture lags behind the page by a frame or two.
     async screenshot(file) {
+        await this.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)))));
         const data = Buffer.from(await this.client.takeScreenshot(), "base64");
         if (file) writeFileSync(file, data);
         return data;
