@@ -5,7 +5,7 @@
 
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { facts } from "./window.mjs";
+import { facts } from "./quintaro_page.mjs";
 
 const property = (node, name) => node.properties?.find((p) => p.name === name)?.value?.value;
 
