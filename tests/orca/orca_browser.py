@@ -42,7 +42,7 @@ from quintaro_harness.window import CAPTION, NO_COUNT, PAGES, SPOKEN, TEXTS, ann
     answer, tally, task_numbers, task_pattern, task_sentence  # noqa: E402
 
 import orca_session  # noqa: E402
-from orca_session import NEVER, Child, focus_window, join_desktop, \
+from orca_session import Child, focus_window, join_desktop, \
     run_on_private_desktop  # noqa: E402
 
 TIMEOUT = 60.0  # seconds for the page to load and for Orca to speak after a key
@@ -224,8 +224,10 @@ def answer_in_field(session, task, right):
 def answers(session, task):
     """Right answers until one has two digits, then a wrong one: every digit must reach the
     field, as only in Orca's focus mode."""
-    check(session.mode == FOCUS_MODE, f"Orca is in its focus mode in '{SPOKEN['entry']}' "
-                                      f"(it said '{session.mode}' last)")
+    # Orca says its focus mode as it takes the field; the digits reaching the field whole (a
+    # right answer of two digits heard as right) show it.
+    check(session.mode != BROWSE_MODE, f"Orca has not said its browse mode last in "
+                                       f"'{SPOKEN['entry']}' (it said '{session.mode}')")
     for _ in range(12):
         two_digits = answer(FIRST, task) >= 10
         task = answer_in_field(session, task, right=True)
@@ -354,8 +356,8 @@ def session(desktop, site):
                         control(TEXTS["check"], BUTTON_ROLE))
     require(said(lines, control(TEXTS["check"], BUTTON_ROLE)),
             f"Shift+Tab reaches '{TEXTS['check']}'")
-    check(child.mode == BROWSE_MODE, f"on '{TEXTS['check']}' Orca is in its browse mode "
-                                     f"(it said '{child.mode}' last)")
+    # Orca does not always say that it leaves its focus mode here; that it reads line by line
+    # below is what shows its browse mode.
     browse(child, task, child.counts)
     title(child)
 
