@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Quintaro in the browser side by side with its yardsticks, in headless Chromium: a plain page
-# that only runs a script (the browser's own cost), the stock shape (the same controls as a
-# stock Qt program, built with the same Qt and flags) and Quintaro, plus any other site folder
-# given as NAME=FOLDER (for example the site of an earlier build). Writes the figures to
+# that only runs a script (the browser's own cost), the static page (the window's elements,
+# styles and fonts from the built site's index.html with every script taken out: the browser's
+# own floor for this window), any other site folder given as NAME=FOLDER (before=FOLDER: the
+# site of an earlier build, the Qt one) and Quintaro. Writes the figures to
 # docs/performance-browser.md; docs/performance.md sums them up by hand.
 #
 #   bench/browser-benchmark.sh [RUNS] [NAME=SITE_FOLDER ...]     (RUNS default 5)
 #
-# Builds the browser folders first where they are missing (./browser.sh).
+# Builds the site first where it is missing (./browser.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -26,13 +27,16 @@ done
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 build=${QUINTARO_BROWSER_BUILD_DIR:-$repo/build-browser}
-if [ ! -f "$build/site/quintaro.wasm" ] || [ ! -f "$build/stock-site/stock.wasm" ]; then
+if [ ! -f "$build/site/quintaro.wasm" ]; then
     QUINTARO_BROWSER_BUILD_DIR=$build "$repo/browser.sh"
 fi
-sites=("plain=$here/browser/plain" "stock=$build/stock-site" "quintaro=$build/site" "$@")
-
 visits=$(mktemp)
-trap 'rm -f "$visits"' EXIT
+static=$(mktemp -d)
+trap 'rm -rf "$visits" "$static"' EXIT
+node "$here/browser/static-page.mjs" "$build/site" "$static"
+"$repo/app/browser/compress-site.sh" "$static"
+sites=("plain=$here/browser/plain" "static=$static" "$@" "quintaro=$build/site")
+
 echo "Measuring ${#sites[@]} pages, $runs runs each (load average at the start: $load)" >&2
 node "$here/browser/measure-load.mjs" "$runs" "${sites[@]}" | tee "$visits" >&2
 tables=$(node "$here/browser/report.mjs" "$visits" "${sites[@]}")
@@ -43,8 +47,6 @@ for extra in "$@"; do
     extras+=$(printf -- '- `%s`: a site folder named on the command line\n' "${extra%%=*}")$'\n'
 done
 commit=$(git -C "$repo" rev-parse --short HEAD)
-qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
-qt=${qt##*/}
 {
     cat <<EOF
 # Performance in the browser
@@ -53,23 +55,19 @@ Written by \`bench/browser-benchmark.sh $runs\` at commit $commit${*:+; other si
 
 - Date: $(date -u +%Y-%m-%dT%H:%M:%SZ)
 - Machine: $(nproc) cores, load average when the runs started: $load
-- Browser: $(chromium --version 2>/dev/null | head -n1), headless, WebGL drawn in software (SwiftShader), a window of 1000×700 at device pixel ratio 1
-- Qt for WebAssembly: $qt, emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
+- Browser: $(chromium --version 2>/dev/null | head -n1), headless, a window of 1000×700 at device pixel ratio 1
+- Quintaro: the window made of the page's elements, its program built with emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
 - Web server: the site's own (app/browser/serve-site.mjs, as \`./browser.sh --serve\`): each file in the
   precompressed copy the browser accepts (Brotli before gzip), revalidated on every visit
 
 The pages:
 
-- plain page: a page that only runs a script (bench/browser/plain): the browser's own cost
-- stock shape: Quintaro's controls as plain Qt widgets with no logic behind them
-  (bench/StockWindow.cpp), built with the same Qt, fonts and flags as Quintaro
-  (cmake/BrowserProgram.cmake), in a page of the same shape (bench/browser)
-- Quintaro: the folder that \`./browser.sh\` writes
-$extras
-The moments: *first script* when the page's own script runs; *program running* when Qt's
-loader reports it; *window takes input* when the program has shown and drawn its window and
-a control of it has the focus (the first focus goes to the row of tabs), and the page has
-shown it (the frame after).
+- plain page: a page that only runs a script (bench/browser/plain): the browser's own cost of a page
+- static page: Quintaro's \`index.html\` as built, with every script and the program's preload taken
+  out (bench/browser/static-page.mjs), and its fonts, icons and manifest: the same window's elements,
+  styles and fonts with no program behind it, the browser's own floor for this window (without the
+  page's inline script the window stands in the top left corner instead of the middle)
+$extras- Quintaro: the folder that \`./browser.sh\` writes
 
 $tables
 EOF
