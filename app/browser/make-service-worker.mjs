@@ -11,7 +11,7 @@
 // the new version waits for the next visit, instead of keeping files of two versions.
 //
 // A new version waits until no page runs the old one, or until a page that has not started
-// the program yet tells it to take over (quintaro-page.js): a running program is never mixed
+// the program yet tells it to take over (quintaro-start.js): a running program is never mixed
 // with the files of another version.
 //
 //   node make-service-worker.mjs SITE
