@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Quintaro in the browser side by side with its yardstick, in headless Chromium: a plain page
-# that only runs a script (the browser's own cost) and Quintaro, plus any other site folder
-# given as NAME=FOLDER (for example the site of an earlier build, such as the Qt for
-# WebAssembly one). Writes the figures to
+# Quintaro in the browser side by side with its yardsticks, in headless Chromium: a plain page
+# that only runs a script (the browser's own cost), the static page (the window's elements,
+# styles and fonts from the built site's index.html with every script taken out: the browser's
+# own floor for this window), any other site folder given as NAME=FOLDER (before=FOLDER: the
+# site of an earlier build, the Qt one) and Quintaro. Writes the figures to
 # docs/performance-browser.md; docs/performance.md sums them up by hand.
 #
 #   bench/browser-benchmark.sh [RUNS] [NAME=SITE_FOLDER ...]     (RUNS default 5)
 #
-# Builds the browser folder first where it is missing (./browser.sh).
+# Builds the site first where it is missing (./browser.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -29,10 +30,13 @@ build=${QUINTARO_BROWSER_BUILD_DIR:-$repo/build-browser}
 if [ ! -f "$build/site/quintaro.wasm" ]; then
     QUINTARO_BROWSER_BUILD_DIR=$build "$repo/browser.sh"
 fi
-sites=("plain=$here/browser/plain" "quintaro=$build/site" "$@")
-
 visits=$(mktemp)
-trap 'rm -f "$visits"' EXIT
+static=$(mktemp -d)
+trap 'rm -rf "$visits" "$static"' EXIT
+node "$here/browser/static-page.mjs" "$build/site" "$static"
+"$repo/app/browser/compress-site.sh" "$static"
+sites=("plain=$here/browser/plain" "static=$static" "$@" "quintaro=$build/site")
+
 echo "Measuring ${#sites[@]} pages, $runs runs each (load average at the start: $load)" >&2
 node "$here/browser/measure-load.mjs" "$runs" "${sites[@]}" | tee "$visits" >&2
 tables=$(node "$here/browser/report.mjs" "$visits" "${sites[@]}")
@@ -52,19 +56,18 @@ Written by \`bench/browser-benchmark.sh $runs\` at commit $commit${*:+; other si
 - Date: $(date -u +%Y-%m-%dT%H:%M:%SZ)
 - Machine: $(nproc) cores, load average when the runs started: $load
 - Browser: $(chromium --version 2>/dev/null | head -n1), headless, a window of 1000×700 at device pixel ratio 1
-- emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
+- Quintaro: the window made of the page's elements, its program built with emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
 - Web server: the site's own (app/browser/serve-site.mjs, as \`./browser.sh --serve\`): each file in the
   precompressed copy the browser accepts (Brotli before gzip), revalidated on every visit
 
 The pages:
 
-- plain page: a page that only runs a script (bench/browser/plain): the browser's own cost
-- Quintaro: the folder that \`./browser.sh\` writes
-$extras
-The moments: *first script* when the page's own script runs; *window takes input* the frame
-after the page says "ready" (the program is attached to the window the page drew; a Qt for
-WebAssembly site named on the command line: when its program has shown and drawn its window
-and a control of it has the focus, and the page has shown it).
+- plain page: a page that only runs a script (bench/browser/plain): the browser's own cost of a page
+- static page: Quintaro's \`index.html\` as built, with every script and the program's preload taken
+  out (bench/browser/static-page.mjs), and its fonts, icons and manifest: the same window's elements,
+  styles and fonts with no program behind it, the browser's own floor for this window (without the
+  page's inline script the window stands in the top left corner instead of the middle)
+$extras- Quintaro: the folder that \`./browser.sh\` writes
 
 $tables
 EOF

@@ -1,8 +1,12 @@
 // Turns the visits that measure-load.mjs printed into the Markdown tables of
-// docs/performance-browser.md: side by side, the goals' ratios, what the time is spent on, and
-// the files each site consists of. Prints them.
+// docs/performance-browser.md: side by side, the goals checked against the figures, the
+// moments of each page's start, and the files each site consists of. Prints them.
 //
 //   node report.mjs VISITS.jsonl NAME=SITE_FOLDER ...
+//
+// The names the tables know: plain (the plain page), static (the static page), before (the
+// site of an earlier build), quintaro (the site ./browser.sh writes). The goals are checked
+// where the run has quintaro and static.
 
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
@@ -14,17 +18,12 @@ const sites = siteArgs.map((arg) => {
     const at = arg.indexOf("=");
     return { name: arg.slice(0, at), folder: arg.slice(at + 1) };
 });
-const titles = { plain: "plain page", stock: "stock shape", quintaro: "Quintaro" };
+const titles = { plain: "plain page", static: "static page", before: "before (Qt)", quintaro: "Quintaro" };
 const title = (name) => titles[name] ?? name;
 const rates = [...new Set(visits.map((v) => v.rate))].sort((a, b) => a - b);
 const rateName = (rate) => (rate === 1 ? "full speed" : `throttled ${rate}×`);
-// Each visit of measure-load.mjs by its number: its name in a row, and the heading of its steps.
-const visitKinds = [
-    { name: "first", heading: "First visit" },
-    { name: "second", heading: "Second visit" },
-    { name: "first, browser running", heading: "First visit in a running browser" },
-];
-const visitName = (n) => visitKinds[n - 1].name;
+const visitKinds = ["first", "second", "first, browser running"];
+const visitName = (n) => visitKinds[n - 1];
 const visitNumbers = [...new Set(visits.map((v) => v.visit))].sort((a, b) => a - b);
 
 const median = (values) => {
@@ -32,46 +31,27 @@ const median = (values) => {
     const middle = Math.floor(sorted.length / 2);
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-
-// The visits of one site at one rate, first or second.
 const visitsOf = (site, rate, visit) =>
     visits.filter((v) => v.site === site && v.rate === rate && v.visit === visit);
 
 // The moments of a visit, in ms from the navigation's start; undefined where the page did not
-// mark it. Where the program tells its page nothing, the page's switch to "running" stands
-// for the loader's report, and the first frame on screen for the window taking input (the
-// mark the visit waited for).
+// reach it.
 const moments = {
     script: (v) => v.marks["page-script"],
-    running: (v) => v.marks["loader-running"] ?? v.marks["state-running"],
-    usable: (v) => (v.reached ? v.marks[v.until] : undefined),
+    fcp: (v) => v.marks["first-contentful-paint"],
+    // The window on screen: for a page of elements, the frame after its fonts are loaded; for a
+    // Qt site, its first WebGL drawing on screen.
+    shown: (v) => (v.kind === "qt" ? v.marks["first-frame"] : v.marks["window-shown"]),
+    ready: (v) => v.marks["state-ready"],
+    usable: (v) => (v.reached && (v.kind === "elements" || v.kind === "qt") ? v.marks[v.until] : undefined),
 };
-const toldByProgram = (v) => v.until === "window-usable";
-
-// What the time is spent on, one step after the other.
-const steps = [
-    ["the page until its script runs", () => 0, (v) => v.marks["page-script"]],
-    ["the page's script until the `.wasm` is asked for (the loader's checks)",
-     (v) => v.marks["page-script"], (v) => v.wasm?.start],
-    ["the `.wasm`'s download (Resource Timing)", (v) => v.wasm?.start, (v) => v.wasm?.end],
-    ["its last byte until the loader reports running (compiling the rest, instantiating)",
-     (v) => v.wasm?.end, (v) => v.marks["loader-running"]],
-    ["the runtime's start and static constructors, until `main()`",
-     (v) => v.marks["loader-running"], (v) => v.marks.main],
-    ["Qt's start: the application object", (v) => v.marks.main, (v) => v.marks["qt-started"]],
-    ["building the window (fonts, texts, controls)",
-     (v) => v.marks["qt-started"], (v) => v.marks["window-built"]],
-    ["showing it: the first paint, the focus", (v) => v.marks["window-built"],
-     (v) => v.marks["window-drawn"]],
-    ["the first frame on screen", (v) => v.marks["window-drawn"],
-     (v) => v.marks["window-usable"]],
-];
 
 const ms = (value) => (value === undefined ? "—" : Math.round(value).toString());
 function spread(values) {
     const known = values.filter((v) => v !== undefined);
-    if (known.length === 0 || known.length < values.length) return "—";
-    return `${ms(median(known))} (${ms(Math.min(...known))}–${ms(Math.max(...known))})`;
+    if (known.length === 0) return "—";
+    const text = `${ms(median(known))} (${ms(Math.min(...known))}–${ms(Math.max(...known))})`;
+    return known.length < values.length ? `${text} ² ${known.length}/${values.length}` : text;
 }
 function bytes(value) {
     if (value === undefined) return "—";
@@ -79,118 +59,157 @@ function bytes(value) {
     if (value >= 1e3) return `${(value / 1e3).toFixed(1)} kB`;
     return `${value} B`;
 }
-const ratio = (a, b) => (a === undefined || b === undefined || b === 0 ? "—" : (a / b).toFixed(2));
 const medianOf = (list, pick) => {
     const known = list.map(pick).filter((v) => v !== undefined);
-    return known.length === list.length && known.length > 0 ? median(known) : undefined;
+    return known.length > 0 ? median(known) : undefined;
 };
 
 const out = [];
 const runs = Math.max(...visits.map((v) => v.run));
 const failed = visits.filter((v) => !v.reached);
+let partial = false;
 
 out.push("## Side by side", "");
 out.push(`${runs} runs of each page, interleaved, each run in a fresh Chromium profile; the ` +
          "second visit opens the page again in a new tab of the same profile, with the cache " +
-         "warm; *first, browser running* is a first visit in a fresh profile of a browser that has " +
-         "drawn with WebGL before (its GPU process running, as in a browser that is open anyway). " +
+         "warm (and the service worker installed where the page has one); *first, browser " +
+         "running* is a first visit in a fresh profile of a browser that has drawn with WebGL " +
+         "before (its GPU process running, as in a browser that is open anyway). " +
          "Milliseconds from the start of the navigation, median (fastest–slowest). " +
-         "*Over the wire*: what the browser received for the page and all it loaded, headers " +
-         "included, as the server sent it (DevTools' `encodedDataLength`, summed); 0 where " +
-         "everything came from the cache.", "");
-out.push("| page | processor | visit | over the wire | first script | program running | window takes input |");
-out.push("|---|---|---|---:|---:|---:|---:|");
-let outsideOnly = false;
+         "*Over the wire*: every byte the web server sent, headers included, counted on the " +
+         "connection until it had been quiet for a second (the service worker's downloads " +
+         "included); *page's requests*: DevTools' `encodedDataLength` summed over the page's own " +
+         "requests; 0 where everything came from a cache.", "");
+out.push("| page | processor | visit | over the wire | page's requests | first contentful paint | window on screen | window takes input |");
+out.push("|---|---|---|---:|---:|---:|---:|---:|");
 for (const rate of rates) {
     for (const visit of visitNumbers) {
         for (const { name } of sites) {
             const list = visitsOf(name, rate, visit);
             if (list.length === 0) continue;
-            const told = list.every(toldByProgram);
-            const isProgram = list.some((v) => v.wasm);
-            if (isProgram && !told) outsideOnly = true;
-            const usable = isProgram ? spread(list.map(moments.usable)) + (told ? "" : " ¹") : "—";
-            out.push(`| ${title(name)} | ${rateName(rate)} | ${visitName(visit)} | ` +
-                     `${bytes(medianOf(list, (v) => v.bytes))} | ${spread(list.map(moments.script))} | ` +
-                     `${isProgram ? spread(list.map(moments.running)) : "—"} | ${usable} |`);
+            const kind = list[0].kind;
+            const cells = [
+                bytes(medianOf(list, (v) => v.bytes)),
+                bytes(medianOf(list, (v) => v.pageBytes)),
+                kind === "plain" ? `script: ${spread(list.map(moments.script))}` : spread(list.map(moments.fcp)),
+                kind === "plain" ? "—" : spread(list.map(moments.shown)),
+                kind === "elements" || kind === "qt" ? spread(list.map(moments.usable)) + (kind === "qt" ? " ¹" : "") : "—",
+            ];
+            if (cells.some((cell) => cell.includes("²"))) partial = true;
+            out.push(`| ${title(name)} | ${rateName(rate)} | ${visitName(visit)} | ${cells.join(" | ")} |`);
         }
     }
 }
 out.push("");
-if (outsideOnly) {
-    out.push("¹ That program tells its page nothing: the time until its first frame is on " +
-             "screen, as the benchmark sees it from outside (the first WebGL drawing on the " +
-             "page, and the animation frame after it).", "");
+out.push("Every moment on screen is taken as *the frame after*: an animation frame " +
+         "(`requestAnimationFrame`) and a task after it, by which the renderer has made the frame " +
+         "and handed it on. *Window on screen*: for a page of elements, the frame after the page " +
+         "is parsed and laid out and its fonts are loaded (`DOMContentLoaded`, a layout, " +
+         "`document.fonts.ready`); for the Qt site, the frame after its first WebGL drawing. The " +
+         "static page's time is this column: the browser's own floor for this window. *Window " +
+         "takes input* for Quintaro: from the moment its window is on screen the benchmark clicks " +
+         "into the answer field and types \"7\" with real input events (DevTools' " +
+         "`Input.dispatchMouseEvent`, `Input.dispatchKeyEvent`), again and again, each event " +
+         "waiting until the page has handled it; the time is the frame after the first `input` " +
+         "event that put the digit into the field, if the field still holds it then. *First " +
+         "contentful paint* (Paint Timing) is when the browser reports the first frame with text " +
+         "presented; headless Chromium reports it late, often after the frame after the typed " +
+         "digit, so it is shown for reference and checked against nothing.", "");
+if (sites.some(({ name }) => visits.some((v) => v.site === name && v.kind === "qt"))) {
+    out.push("¹ The Qt site draws its window into one canvas, where a typed digit shows only in " +
+             "pixels: its time is the one its own page marks (`window-usable`: the program has " +
+             "drawn its window, a control has the focus, and the frame after), as this benchmark " +
+             "measured it before.", "");
 }
+if (partial) out.push("² Only so many of the visits reached that moment within the time allowed.", "");
 if (failed.length > 0) {
-    out.push(`**${failed.length} visits did not reach their last mark within the time allowed:** ` +
+    out.push(`**${failed.length} visits did not reach their last moment within the time allowed:** ` +
              failed.map((v) => `${v.site} run ${v.run}, ${rateName(v.rate)}, ${visitName(v.visit)} visit`)
                  .join("; ") + ".", "");
 }
 
-// The goals, where the run has Quintaro, the stock shape and the plain page.
+// The goals.
 const has = (name) => sites.some((s) => s.name === name);
-if (has("quintaro") && has("stock") && has("plain")) {
+const med = (name, rate, visit, pick) => medianOf(visitsOf(name, rate, visit), pick);
+if (has("quintaro") && has("static")) {
     out.push("## Against the goals", "");
-    out.push("Medians of the first visit unless said otherwise.", "");
-    out.push(`| measure | ${rates.map(rateName).join(" | ")} |`);
-    out.push(`|---|${rates.map(() => "---:").join("|")}|`);
-    const row = (label, value) => out.push(`| ${label} | ${rates.map(value).join(" | ")} |`);
-    const med = (name, rate, visit, pick) => medianOf(visitsOf(name, rate, visit), pick);
-    row("Quintaro's bytes over the wire ÷ the stock shape's",
-        (r) => ratio(med("quintaro", r, 1, (v) => v.bytes), med("stock", r, 1, (v) => v.bytes)));
-    row("Quintaro's time until the window takes input ÷ the stock shape's",
-        (r) => ratio(med("quintaro", r, 1, moments.usable), med("stock", r, 1, moments.usable)));
-    if (visitNumbers.includes(3)) {
-        row("the same in a running browser (first visit, GPU process started)",
-            (r) => ratio(med("quintaro", r, 3, moments.usable), med("stock", r, 3, moments.usable)));
+    out.push("| goal | processor | visit | measured | holds |", "|---|---|---|---:|---|");
+    for (const rate of rates) {
+        for (const visit of visitNumbers) {
+            const usable = med("quintaro", rate, visit, moments.usable);
+            const floor = med("static", rate, visit, moments.shown);
+            const ratio = usable === undefined || !floor ? undefined : usable / floor;
+            out.push(`| window takes input ≤ 1.2 × the static page's window on screen | ` +
+                     `${rateName(rate)} | ${visitName(visit)} | ${ms(usable)} ÷ ${ms(floor)} = ` +
+                     `${ratio === undefined ? "—" : ratio.toFixed(2)} | ` +
+                     `${ratio === undefined ? "—" : ratio <= 1.2 ? "yes" : "**no**"} |`);
+        }
     }
-    const ownPart = (name, r) => {
-        const usable = med(name, r, 1, moments.usable);
-        const script = med("plain", r, 1, moments.script);
-        return usable === undefined || script === undefined ? undefined : usable - script;
-    };
-    row("Quintaro's own part of the wait: its time until input less the plain page's until its script (ms)",
-        (r) => ms(ownPart("quintaro", r)));
-    if (has("before")) {
-        row("the same for `before` (ms; until its first frame, ¹)", (r) => ms(ownPart("before", r)));
-        row("Quintaro's own part ÷ `before`'s", (r) => ratio(ownPart("quintaro", r), ownPart("before", r)));
+    for (const rate of rates) {
+        const wire = med("quintaro", rate, 1, (v) => v.bytes);
+        const page = med("quintaro", rate, 1, (v) => v.pageBytes);
+        out.push(`| ≤ 60 kB over the wire on a first visit, fonts included | ${rateName(rate)} | first | ` +
+                 `${bytes(wire)} (the page's requests: ${bytes(page)}) | ` +
+                 `${wire === undefined ? "—" : wire <= 60000 ? "yes" : "**no**"} |`);
     }
-    row("Quintaro's second visit ÷ its first (time until input)",
-        (r) => ratio(med("quintaro", r, 2, moments.usable), med("quintaro", r, 1, moments.usable)));
     out.push("");
+    if (has("before")) {
+        out.push("Against the Qt site before the change (time until the window takes input, " +
+                 "each by its own definition above; bytes over the wire on a first visit):", "");
+        out.push(`| measure | ${rates.flatMap((r) => visitNumbers.map((n) => `${rateName(r)}, ${visitName(n)}`)).join(" | ")} |`);
+        out.push(`|---|${rates.flatMap(() => visitNumbers.map(() => "---:")).join("|")}|`);
+        const cells = (pick) => rates.flatMap((r) => visitNumbers.map((n) => pick(r, n)));
+        out.push(`| Quintaro ÷ before, time until input | ${cells((r, n) => {
+            const a = med("quintaro", r, n, moments.usable);
+            const b = med("before", r, n, moments.usable);
+            return a === undefined || !b ? "—" : (a / b).toFixed(2);
+        }).join(" | ")} |`);
+        out.push(`| Quintaro ÷ before, bytes over the wire | ${cells((r, n) => {
+            const a = med("quintaro", r, n, (v) => v.bytes);
+            const b = med("before", r, n, (v) => v.bytes);
+            return a === undefined || !b ? "—" : (a / b).toFixed(3);
+        }).join(" | ")} |`, "");
+    }
 }
 
-out.push("## What the time is spent on", "");
-out.push("The steps from the navigation until the window takes input, one after the other, " +
-         "from the marks the page and the program put on the page's timeline " +
-         "(`performance.mark`, the `.wasm`'s Resource Timing); medians in milliseconds. " +
-         "The `.wasm` compiles while it downloads, so its download holds part of the compiling. " +
-         "DevTools' throttling slows the page's main thread; the browser compiles WebAssembly " +
-         "on threads of its own as well.", "");
-const programs = sites.filter(({ name }) => visits.some((v) => v.site === name && v.wasm));
-for (const visit of visitNumbers) {
-    const columns = programs.flatMap(({ name }) => rates.map((rate) => ({ name, rate })));
-    out.push(`${visitKinds[visit - 1].heading}:`, "");
-    out.push(`| step | ${columns.map(({ name, rate }) => `${title(name)}, ${rateName(rate)}`).join(" | ")} |`);
+// The moments of Quintaro's start, one column a rate and visit.
+if (has("quintaro")) {
+    out.push("## Quintaro's start, moment by moment", "");
+    out.push("Medians in milliseconds from the start of the navigation (Resource Timing for the " +
+             "files; `state-ready` when the page's `data-state` says `ready`: the program has " +
+             "attached itself to the window and the window is no longer `inert`). The static page's " +
+             "window on screen is repeated for comparison.", "");
+    const columns = rates.flatMap((rate) => visitNumbers.map((visit) => ({ rate, visit })));
+    out.push(`| moment | ${columns.map(({ rate, visit }) => `${rateName(rate)}, ${visitName(visit)}`).join(" | ")} |`);
     out.push(`|---|${columns.map(() => "---:").join("|")}|`);
-    for (const [label, from, to] of steps) {
-        const cells = columns.map(({ name, rate }) => ms(medianOf(visitsOf(name, rate, visit),
-            (v) => (from(v) === undefined || to(v) === undefined ? undefined : to(v) - from(v)))));
-        out.push(`| ${label} | ${cells.join(" | ")} |`);
+    const rows = [
+        ["the page parsed (DOMContentLoaded over)", (v) => v.parsed],
+        ["Lato Regular downloaded", (v) => v.font?.end],
+        ["the fonts loaded (`document.fonts.ready`)", (v) => v.marks["fonts-ready"]],
+        ["`quintaro.js` downloaded", (v) => v.programJs?.end],
+        ["`quintaro.wasm` asked for", (v) => v.wasm?.start],
+        ["`quintaro.wasm` downloaded", (v) => v.wasm?.end],
+        ["the program attached (`data-state` ready)", moments.ready],
+        ["the first contentful paint", moments.fcp],
+        ["the window on screen (as in the table above)", moments.shown],
+        ["the typed digit's first `input` event", (v) => v.marks["input-seen"]],
+        ["**the window takes input** (the frame after it)", moments.usable],
+    ];
+    for (const [label, pick] of rows) {
+        out.push(`| ${label} | ${columns.map(({ rate, visit }) => ms(med("quintaro", rate, visit, pick))).join(" | ")} |`);
     }
-    const totals = columns.map(({ name, rate }) => ms(medianOf(visitsOf(name, rate, visit),
-                                                               moments.usable)));
-    out.push(`| **until the window takes input** | ${totals.join(" | ")} |`, "");
+    out.push(`| the static page's window on screen | ${columns.map(({ rate, visit }) => ms(med("static", rate, visit, moments.shown))).join(" | ")} |`);
+    out.push(`| typing attempts until the digit showed (clicks and keys) | ${columns.map(({ rate, visit }) => ms(med("quintaro", rate, visit, (v) => v.attempts))).join(" | ")} |`, "");
 }
 
 out.push("## The files", "");
-out.push("Each site's files in bytes, as stored and as `gzip -9` would send them.", "");
+out.push("Each site's files in bytes, as stored and as `gzip -9` would send them (the web server " +
+         "sends the Brotli copy where there is one).", "");
 out.push("| site | file | bytes | gzip -9 |", "|---|---|---:|---:|");
-for (const { name, folder } of programs) {
+for (const { name, folder } of sites.filter(({ name }) => name !== "plain")) {
     let raw = 0;
     let packed = 0;
-    for (const file of readdirSync(folder).filter((f) => !f.startsWith(".")).sort()) {
+    for (const file of readdirSync(folder).filter((f) => !f.startsWith(".") && !/\.(br|gz)$/.test(f)).sort()) {
         const path = join(folder, file);
         if (!statSync(path).isFile()) continue;
         const content = readFileSync(path);
