@@ -21,6 +21,7 @@
 namespace {
 
 using namespace quintaro::window;
+using quintaro::ExerciseKind;
 
 constexpr int kPageResolution = 96;
 
@@ -117,7 +118,7 @@ std::string Style() {
   src: url(lato-bold.woff2) format("woff2"); }
 html, body { margin: 0; height: 100%; }
 body { overflow: hidden; background: )"
-        << kSurround << R"(; color: #1f2328; font: 16px/1.5 )" << families << R"(; }
+        << kSurround << R"(; color: #1f2328; font: 16px/1.5 sans-serif; }
 [hidden] { display: none !important; }
 /* The window at its 96 layout; the script below the window centres it and, where the page
    has less room, shows all of it smaller. */
@@ -169,10 +170,10 @@ body { overflow: hidden; background: )"
 .edit:focus { outline: none; border-color: #308cc6; box-shadow: inset 0 0 0 1px #308cc6; }
 #status { position: fixed; left: 0; right: 0; bottom: 0; margin: 0; padding: 0.5em 1em;
   text-align: center; }
-html[data-state="ready"] #status { display: none; }
 html[data-state="failed"] #status { font-weight: 700; }
-/* What a screen reader hears of the window: on the page, not drawn. */
-#said { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0;
+/* What a screen reader hears of the window: on the page, not drawn. Once the window is
+   ready, the status line stays there too, so that a screen reader reading it is not lost. */
+#said, .sr, html[data-state="ready"] #status { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0;
   overflow: hidden; clip-path: inset(50%); white-space: nowrap; }
 )";
     return css.str();
@@ -224,7 +225,8 @@ public:
 <body>
 )";
         const ControlRow& window = *RowNamed("PageControl1");
-        html << R"(<main id="Form1" class="window" inert aria-busy="true" aria-label="Quintaro">
+        html << R"(<h1 class="sr">Quintaro</h1>
+<main id="Form1" class="window" inert aria-busy="true" aria-label="Quintaro">
 )";
         WritePageControl(html, window);
         html << "</main>\n" << kFitScript;
@@ -384,13 +386,54 @@ private:
         } else {
             html << "left: " << box.left << "px";
         }
+        const std::string spoken = SpokenInstead(row);
         html << "; top: " << box.top << "px; height: " << box.height << "px\""
-             << (verdict ? " hidden" : "") << ">";
+             << (verdict ? " hidden" : "") << (spoken.empty() ? "" : " aria-hidden=\"true\"")
+             << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
         if (!number && !verdict) {
             html << Escaped(row.text);
         }
         html << "</span>\n";
+        if (!spoken.empty()) {
+            html << "<span class=\"sr\">" << Escaped(spoken) << "</span>\n";
+        }
+    }
+
+    // What a screen reader reads in place of a label's text where speech would misread it: a
+    // sign in words ("plus", "ist gleich"), a caption without the colon that it would read out
+    // as a word. Empty where the text is read as it stands.
+    static std::string SpokenInstead(const ControlRow& row) {
+        switch (row.role) {
+        case ControlRole::TaskHeading:
+        case ControlRole::Sign:
+            return std::string(row.spoken);
+        case ControlRole::RightCaption:
+        case ControlRole::WrongCaption: {
+            std::string_view caption = row.text;
+            if (caption.ends_with(':')) {
+                caption.remove_suffix(1);
+            }
+            return std::string(caption);
+        }
+        case ControlRole::Frame:
+        case ControlRole::TaskNumber:
+        case ControlRole::SecondNumber:
+        case ControlRole::Question:
+        case ControlRole::Verdict:
+        case ControlRole::LevelFrame:
+        case ControlRole::Level:
+        case ControlRole::PanelHeading:
+        case ControlRole::RightCount:
+        case ControlRole::WrongCount:
+        case ControlRole::Reset:
+        case ControlRole::Check:
+        case ControlRole::EntryField:
+        case ControlRole::Yes:
+        case ControlRole::No:
+            break;
+        }
+        return {};
     }
 
     // The level buttons of the page of `frame`, level 1 first, in the frame's coordinates.
@@ -413,17 +456,47 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: PageMarkup OUTPUT.html\n";
-        return 2;
+// Every letter the window draws in bold (`bold`) or regular type: the table's texts in their
+// font, the verdicts, and the digits of tasks, tallies and answers. The fonts of the page
+// carry these and no others.
+std::string LettersOf(bool bold) {
+    std::string letters = "0123456789";
+    for (const ControlRow& row : Rows()) {
+        const FontRole font = row.kind == ControlKind::Label || row.kind == ControlKind::Edit
+                                  ? row.font
+                                  : FontRole::Window;
+        if (IsBold(font) == bold) {
+            letters += row.text;
+        }
     }
-    std::ofstream out(argv[1], std::ios::binary);
-    out << Markup().Write();
+    if (IsBold(FontRole::Result) == bold) {
+        for (ExerciseKind kind : quintaro::kAllExercises) {
+            letters += VerdictsOf(kind).right;
+            letters += VerdictsOf(kind).wrong;
+        }
+    }
+    return letters;
+}
+
+bool WriteFile(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
     out.close();
     if (!out) {
-        std::cerr << "PageMarkup: cannot write " << argv[1] << '\n';
-        return 1;
+        std::cerr << "PageMarkup: cannot write " << path << '\n';
     }
-    return 0;
+    return static_cast<bool>(out);
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: PageMarkup OUTPUT.html [REGULAR_LETTERS BOLD_LETTERS]\n";
+        return 2;
+    }
+    bool written = WriteFile(argv[1], Markup().Write());
+    if (argc == 4) {
+        written = WriteFile(argv[2], LettersOf(false)) && written;
+        written = WriteFile(argv[3], LettersOf(true)) && written;
+    }
+    return written ? 0 : 1;
 }

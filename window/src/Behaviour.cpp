@@ -75,9 +75,8 @@ WindowBehaviour::WindowBehaviour(Screen& screen, RandomSource& random)
         }
     }
     for (Page& page : pages_) {
-        const bool prime = page.kind == ExerciseKind::Prim;
-        page.rightText = prime ? "RICHTIG!" : "RICHTIG GERECHNET!";
-        page.wrongText = prime ? "FALSCH!" : "FALSCH GERECHNET!";
+        page.rightText = VerdictsOf(page.kind).right;
+        page.wrongText = VerdictsOf(page.kind).wrong;
     }
 }
 

@@ -307,6 +307,13 @@ const ControlRow* RowNamed(std::string_view name) {
     return row != kRows.end() ? &*row : nullptr;
 }
 
+Verdicts VerdictsOf(ExerciseKind kind) {
+    if (kind == ExerciseKind::Prim) {
+        return {"RICHTIG!", "FALSCH!"};
+    }
+    return {"RICHTIG GERECHNET!", "FALSCH GERECHNET!"};
+}
+
 int FontPixelHeight(FontRole role) {
     switch (role) {
     case FontRole::Window:

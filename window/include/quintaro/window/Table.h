@@ -86,6 +86,13 @@ struct ControlRow {
     std::string_view handler{}; // the window's event handler bound to it ("Button1Click")
 };
 
+// The verdicts a page shows after an answer, in FontRole::Result.
+struct Verdicts {
+    std::string_view right;
+    std::string_view wrong;
+};
+Verdicts VerdictsOf(ExerciseKind kind);
+
 // The resolution the table's values are given at, and the window's client area there.
 inline constexpr int kTablePixelsPerInch = 120;
 inline constexpr int kTableClientWidth = 847;
