@@ -17,4 +17,9 @@ export default [
             globals: { ...globals.browser, QtLoader: "readonly" },
         },
     },
+    {
+        // The page's start script is a module (<script type="module">).
+        files: ["**/app/browser/quintaro-start.js"],
+        languageOptions: { sourceType: "module" },
+    },
 ];
