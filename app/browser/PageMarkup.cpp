@@ -3,13 +3,16 @@
 // before any script runs. Every control stands at its table rectangle mapped from 120 to 96
 // pixels per inch (a CSS pixel is 1/96 inch), relative to its parent's element, with the
 // table's texts, fonts and colours; the elements of a page follow each other in its tab order.
+// GUARD.js, the page's guard over its start (boot-watch.js), goes inline after the status line,
+// so that it runs wherever the page itself arrived.
 //
-//   PageMarkup OUTPUT.html
+//   PageMarkup OUTPUT.html GUARD.js
 
 #include "quintaro/window/Scaling.h"
 #include "quintaro/window/Table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -198,7 +201,8 @@ constexpr std::string_view kFitScript = R"(<script>
 
 class Markup {
 public:
-    std::string Write() {
+    // `guard`: the text of a classic script, written inline after the status line.
+    std::string Write(std::string_view guard) {
         std::ostringstream html;
         html << R"(<!doctype html>
 <html lang="de" translate="no" data-state="loading">
@@ -231,6 +235,8 @@ public:
         html << R"(<div id="said" aria-live="polite"></div>
 <p id="status" role="status">Quintaro wird geladen, einen Moment bitte …</p>
 <noscript><p>Quintaro braucht JavaScript. Bitte schalte JavaScript in diesem Browser ein und lade die Seite neu.</p></noscript>
+<script>
+)" << guard << R"(</script>
 </body>
 </html>
 )";
@@ -410,12 +416,23 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: PageMarkup OUTPUT.html\n";
+    if (argc != 3) {
+        std::cerr << "usage: PageMarkup OUTPUT.html GUARD.js\n";
         return 2;
     }
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream guard;
+    guard << in.rdbuf();
+    // An inline script ends at the first "</script" in it, whatever its case.
+    std::string lower = guard.str();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!in || guard.str().empty() || lower.find("</script") != std::string::npos) {
+        std::cerr << "PageMarkup: cannot take " << argv[2] << " inline\n";
+        return 1;
+    }
     std::ofstream out(argv[1], std::ios::binary);
-    out << Markup().Write();
+    out << Markup().Write(guard.str());
     out.close();
     if (!out) {
         std::cerr << "PageMarkup: cannot write " << argv[1] << '\n';

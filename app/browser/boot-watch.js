@@ -1,6 +1,6 @@
-// The page's guard over its start, written inline into index.html right after the start
-// script's tag (<script type="module" src="quintaro-start.js">), as a classic script that every
-// browser runs as soon as the page arrives. Where the start script never runs, it says so in
+// The page's guard over its start, written inline into index.html after the status line
+// (PageMarkup), below the start script's tag (<script type="module" src="quintaro-start.js">),
+// as a classic script that every browser runs as soon as the page arrives. Where the start script never runs, it says so in
 // #status, in German, with a button that loads the page anew: at once where the browser cannot
 // run it (no modules) or could not load it (the server refused it, a security policy blocked
 // it), and after a few seconds where it never arrived or never ran. The start script marks
