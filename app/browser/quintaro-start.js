@@ -118,12 +118,14 @@ function showProgress() {
     if (progress.phase === "waiting") {
         text = `${loadingLine} Warte auf den Server …`;
     } else if (progress.phase === "loading") {
-        const megabytes = (bytes) => (bytes / 1e6).toLocaleString("de-DE",
-            { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+        const amount = (bytes) => (bytes < 1e6
+            ? `${Math.round(bytes / 1e3).toLocaleString("de-DE")} kB`
+            : `${(bytes / 1e6).toLocaleString("de-DE",
+                { minimumFractionDigits: 1, maximumFractionDigits: 1 })} MB`);
         text = progress.total > 0
             ? `${loadingLine} ${Math.min(99, Math.floor(100 * progress.received / progress.total))} % ` +
-              `(${megabytes(progress.received)} von ${megabytes(progress.total)} MB)`
-            : `${loadingLine} ${megabytes(progress.received)} MB geladen`;
+              `(${amount(progress.received)} von ${amount(progress.total)})`
+            : `${loadingLine} ${amount(progress.received)} geladen`;
     } else if (progress.phase === "starting") {
         text = "Quintaro startet …";
     }
