@@ -106,8 +106,15 @@ async function answerTask(session) {
     const [a, b] = await session.evaluate(
         "['Label7', 'Label9'].map((id) => Number(document.getElementById(id).textContent))");
     assert.ok(Number.isInteger(a) && Number.isInteger(b), `the task: ${a} + ${b}`);
-    const field = await middleOf(session, "#Edit1");
-    assert.ok(field, "the answer field shows");
+    // The field where the page shows it: on screen, in a page drawn (an animation frame)
+    // since it was measured.
+    const field = await session.waitFor("the answer field on show", () => session.evaluate(`
+        new Promise((resolve) => setTimeout(resolve, 1000, false) && requestAnimationFrame(() => {
+            const r = document.getElementById("Edit1").getBoundingClientRect();
+            const x = r.left + r.width / 2, y = r.top + r.height / 2;
+            resolve(document.visibilityState === "visible"
+                    && document.elementFromPoint(x, y)?.id === "Edit1" && { x, y });
+        }))`), 5000, 50);
     await session.click(field.x, field.y);
     await session.type(String(a + b));
     await session.enter();
@@ -115,7 +122,12 @@ async function answerTask(session) {
         const verdict = document.getElementById("Label11");
         return !verdict.hidden && verdict.getClientRects().length > 0
             && getComputedStyle(verdict).color;
-    })()`), 5000, 20);
+    })()`), 5000, 20).catch(async (error) => {
+        const seen = await session.evaluate(`({ keys: document.activeElement?.id,
+            field: document.getElementById("Edit1").value, visibility: document.visibilityState,
+            verdict: document.getElementById("Label11").outerHTML })`);
+        throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+    });
     assert.equal(colour, "rgb(0, 128, 0)", `the verdict on ${a} + ${b} = ${a + b}`);
 }
 
@@ -200,9 +212,10 @@ test("a first visit on a slow line: the line shows the download going on, then t
         assert.equal(now.state, "ready", JSON.stringify(now));
         assert.ok(now.after > limit, `the download took ${now.after} ms`);
         // How far it has come: a growing number on the loading line.
+        const units = { "%": 1, kB: 1, MB: 1000 };
         const amounts = now.lines.map((line) =>
-            /wird geladen.* (\d+(?:,\d+)?) (?:%|MB)/.exec(line)?.[1]).filter(Boolean)
-            .map((amount) => Number(amount.replace(",", ".")));
+            /wird geladen.* (\d+(?:,\d+)?) (%|kB|MB)/.exec(line)).filter(Boolean)
+            .map(([, amount, unit]) => Number(amount.replace(",", ".")) * units[unit]);
         assert.ok(amounts.length >= 4, `the loading line showed ${JSON.stringify(now.lines)}`);
         for (let i = 1; i < amounts.length; ++i) assert.ok(amounts[i] > amounts[i - 1], amounts.join(" "));
         await answerTask(session);
