@@ -147,7 +147,7 @@ body { overflow: hidden; background: )"
 .tabs { position: absolute; left: 0; top: 0; display: flex; align-items: flex-end; height: )"
         << kTabStripHeight << R"(px; }
 .tab { font: inherit; color: inherit; height: )"
-        << kTabStripHeight - 2 << R"(px; margin: 0 -1px 1px 0; padding: 0 8px;
+        << kTabStripHeight - 2 << R"(px; margin: 0 -1px 1px 0; padding: 0 12px;
   border: 1px solid )"
         << kFrameLine << R"(; border-bottom: 0; border-radius: 2px 2px 0 0; background: #e6e6e6; }
 .tab[aria-selected="true"] { position: relative; height: )"
@@ -161,7 +161,7 @@ body { overflow: hidden; background: )"
 .frame legend { position: absolute; left: 1px; top: 0; padding: 0; line-height: 16px;
   white-space: nowrap; }
 .radio { display: flex; align-items: center; gap: 4px; white-space: nowrap; }
-.radio input { flex: none; width: 13px; height: 13px; margin: 0 0 0 1px; }
+.radio input { flex: none; width: 13px; height: 13px; margin: 0 0 0 1px; accent-color: #3c3c3c; }
 .panel { box-shadow: inset 1px 1px #fff, inset -1px -1px #9f9f9f; }
 .button { font: inherit; color: #000; padding: 0; border: 1px solid #a4a4a4; border-radius: 2px;
   background: linear-gradient(#fafafa, #e9e9e9); }

@@ -184,14 +184,12 @@ export class BrowserSession {
         return PNG.sync.read(Buffer.from(data, "base64"));
     }
 
-    // The window's drawing area as it shows on screen, in CSS pixels, and the number of pixels
-    // its picture has; the page's size; the device pixels to each CSS pixel, as the browser
-    // draws them (read in an empty frame of the page: the page's own devicePixelRatio is what
-    // it tells the program).
+    // The window (#Form1) as it shows on screen, in CSS pixels; the page's size; the device
+    // pixels to each CSS pixel, as the browser draws them (read in an empty frame of the page,
+    // which no emulation of the page itself reaches).
     async windowArea() {
         return this.evaluate(`(() => {
-            const canvas = document.getElementById("quintaro");
-            const r = Element.prototype.getBoundingClientRect.call(canvas);
+            const r = document.getElementById("Form1").getBoundingClientRect();
             let frame = document.getElementById("test-ratio");
             if (!frame) {
                 frame = document.createElement("iframe");
@@ -200,7 +198,6 @@ export class BrowserSession {
                 document.documentElement.append(frame);
             }
             return { left: r.left, top: r.top, width: r.width, height: r.height,
-                     pixelWidth: canvas.width, pixelHeight: canvas.height,
                      pageWidth: document.documentElement.clientWidth,
                      pageHeight: document.documentElement.clientHeight,
                      ratio: frame.contentWindow.devicePixelRatio };

@@ -12,7 +12,6 @@ import { join } from "node:path";
 
 import { BrowserSession, outputDir } from "./session.mjs";
 import { QuintaroWindow, controls } from "./window.mjs";
-import { taskSaidOfField } from "./answering.mjs";
 
 const site = process.argv[2];
 
@@ -46,19 +45,19 @@ for (const { name, width, height } of [
         const keyboard = await session.waitFor("the keyboard's field to take the focus", focused, 5000);
         assert.equal(keyboard.mode, "numeric");
 
-        // What the on-screen keyboard types, one key after the other, reaches the entry field.
-        // The drawn task, read where two ways of reading agree, or one gives the task the
-        // page said with the field.
-        const said = await taskSaidOfField(session);
-        const [a, sign, b] = await window.readTask(said && [said[0], "+", said[1]]);
-        const answer = sign === "+" ? a + b : a - b;
+        // What the on-screen keyboard types, one key after the other, reaches the entry field:
+        // the sum of the task on show.
+        const [a, b] = await session.evaluate(
+            "['Label7', 'Label9'].map((id) => Number(document.getElementById(id).textContent))");
+        const answer = a + b;
         for (const digit of String(answer)) {
             await Input.insertText({ text: digit });
         }
+        assert.equal(await session.evaluate("document.getElementById('Edit1').value"), String(answer));
         await session.screenshot(join(window.outputDir, `${width}-typed.png`));
         await session.enter();
         assert.equal(await window.awaitVerdict(), "green",
-                     `the task read as ${a} ${sign} ${b}, ${answer} typed`);
+                     `the task ${a} + ${b}, ${answer} typed`);
     } finally {
         await session.close();
     }

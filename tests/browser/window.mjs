@@ -1,7 +1,7 @@
 // Quintaro's window as a person sees it in the page: where its controls are, what the task
 // reads, which verdict shows. Positions come from the window's layout at 96 pixels per inch
-// (the page's resolution), measured from the top-left corner of the active page, which is
-// found on screen by the one white box of an answer page, its entry field. The facts of the
+// (the page's resolution), measured from the top-left corner of the page on show, as the
+// browser places it (smaller where the page shows the whole window smaller). The facts of the
 // window (rectangles, colours, sizes) are the tests' own, shared with the Python harness.
 
 import { PNG } from "pngjs";
@@ -66,55 +66,35 @@ function pixel(png, x, y) {
 
 const same = (a, b, tolerance = 0) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 
-// How many pixels from (x, y) down are white: a box, not a line.
-function whiteBelow(png, x, y) {
-    let rows = 0;
-    while (y + rows < png.height && same(pixel(png, x, y + rows), [255, 255, 255])) ++rows;
-    return rows;
-}
-
 export class QuintaroWindow {
     constructor(session) {
         this.session = session;
     }
 
-    // Waits until the window shows an answer page; finds the page's top-left corner.
+    // Waits until the page says the window takes input; finds the page on show.
     async waitUntilShown(timeoutMs = 120000) {
-        await this.session.waitFor("the window to show its entry field", async () => {
-            const state = await this.session.evaluate("document.body.dataset.state");
-            if (state !== "running") return false;
+        await this.session.waitFor("the window to take input", async () => {
+            const state = await this.session.evaluate("document.documentElement.dataset.state");
+            if (state !== "ready") return false;
             return this.locate();
         }, timeoutMs, 100);
     }
 
-    // The top-left corner of the active page in CSS pixels, found from the entry field: the
-    // first box of white about its size. Where the page drew the window smaller
-    // than its 96 layout (678 CSS pixels across), every position shrinks with it.
+    // The top-left corner of the page on show in CSS pixels, and the share of its own size
+    // the window shows at (1, or less where the page has less room).
     async locate() {
-        const png = await this.session.screenshot();
         const area = await this.session.windowArea();
-        const k = area.ratio;
-        this.ratio = k;
+        const page = await this.session.evaluate(`(() => {
+            const page = document.querySelector('[role="tabpanel"]:not([hidden])');
+            const r = page && page.getBoundingClientRect();
+            return r && { left: r.left, top: r.top };
+        })()`);
+        if (!page) return false;
+        this.ratio = area.ratio;
         this.zoom = Math.min(1, area.width / window96.width);
-        const minRun = Math.round(s(kEntry[2]) * 0.7 * this.zoom * k);
-        const minHeight = Math.round(s(kEntry[3]) * 0.6 * this.zoom * k);
-        const [left, right] = [Math.round(area.left * k), Math.round((area.left + area.width) * k)];
-        const [top, bottom] = [Math.round(area.top * k), Math.round((area.top + area.height) * k)];
-        for (let y = top; y < bottom; ++y) {
-            let run = 0;
-            for (let x = left; x < right; ++x) {
-                run = same(pixel(png, x, y), [255, 255, 255]) ? run + 1 : 0;
-                if (run >= minRun && whiteBelow(png, x - Math.floor(run / 2), y) >= minHeight) {
-                    // The white starts inside the field's frame, about a pixel in.
-                    const fieldLeft = (x - run + 1) / k - this.zoom;
-                    const fieldTop = y / k - this.zoom;
-                    this.pageLeft = fieldLeft - s(kEntry[0]) * this.zoom;
-                    this.pageTop = fieldTop - s(kEntry[1]) * this.zoom;
-                    return true;
-                }
-            }
-        }
-        return false;
+        this.pageLeft = page.left;
+        this.pageTop = page.top;
+        return true;
     }
 
     // A rectangle of the page in CSS pixels of the browser page.
