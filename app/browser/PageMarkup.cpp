@@ -223,6 +223,7 @@ public:
 <style>
 )" << Style()
              << R"(</style>
+<noscript><style>#status { display: none; }</style></noscript>
 <script type="module" src="quintaro-start.js"></script>
 </head>
 <body>
