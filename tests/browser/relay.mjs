@@ -16,6 +16,9 @@ import { createServer, request as httpRequest } from "node:http";
 //   stall     sends the answer's head and the first `share` of its body, then nothing
 //   cut       sends the head and the first `share` of the body, then drops the connection
 //   slow      sends the body in `pieces` pieces, one each `every` milliseconds
+//   policy    sends the answer with the security policy `policy` (Content-Security-Policy),
+//             not to be kept (a later answer of the web server's, "not modified", would
+//             bring the policy back from the browser's cache)
 export class Relay {
     static open(upstream) {
         const relay = new Relay(upstream);
@@ -89,8 +92,14 @@ export class Relay {
             method: req.method,
             headers: { ...req.headers, host: target.host },
         }, (answer) => {
-            if (!fault) {
-                res.writeHead(answer.statusCode, answer.headers);
+            if (!fault || fault.kind === "policy") {
+                const headers = { ...answer.headers };
+                if (fault) {
+                    headers["content-security-policy"] = fault.policy;
+                    headers["cache-control"] = "no-store";
+                    delete headers.etag;
+                }
+                res.writeHead(answer.statusCode, headers);
                 answer.pipe(res);
                 return;
             }

@@ -161,6 +161,9 @@ const cases = [
     { name: "the start script never answered", path: "/quintaro-start.js",
       fault: { kind: "silent" }, within: limit + margin,
       message: /^Quintaro konnte nicht geladen werden: Das Startprogramm der Seite kam nicht an/ },
+    { name: "the start script blocked by the site's security policy", path: "/",
+      fault: { kind: "policy", policy: "script-src 'unsafe-inline'" }, within: margin,
+      message: /^Quintaro konnte nicht geladen werden: Das Startprogramm der Seite kam nicht an/ },
     { name: "quintaro.js refused (404)", path: "/quintaro.js",
       fault: { kind: "missing" }, within: margin,
       message: /^Quintaro konnte nicht geladen werden: Auf dem Server fehlt eine Datei \(quintaro\.js, Fehler 404\)/ },
@@ -200,6 +203,20 @@ for (const { name, path, fault, within, message } of cases) {
         }
     });
 }
+
+test("a browser with JavaScript switched off says that Quintaro needs it", async () => {
+    const { session, relay, close } = await open();
+    try {
+        await session.cdp.Emulation.setScriptExecutionDisabled({ value: true });
+        await visit(session, `${relay.origin}/`);
+        const text = await session.waitFor("the page", () => session.evaluate(
+            "document.readyState === 'complete' && document.body.innerText"), 30000, 100);
+        assert.match(text, /Quintaro braucht JavaScript\. Bitte schalte JavaScript in diesem Browser ein und lade die Seite neu\./);
+        assert.doesNotMatch(text, /wird geladen/);
+    } finally {
+        await close();
+    }
+});
 
 test("a first visit on a slow line: the line shows the download going on, then the window", async () => {
     const { session, relay, close } = await open();
