@@ -16,6 +16,7 @@ import { createServer, request as httpRequest } from "node:http";
 //   stall     sends the answer's head and the first `share` of its body, then nothing
 //   cut       sends the head and the first `share` of the body, then drops the connection
 //   slow      sends the body in `pieces` pieces, one each `every` milliseconds
+//   damaged   sends the body uncompressed with its first bytes overwritten by `start`
 //   policy    sends the answer with the security policy `policy` (Content-Security-Policy),
 //             not to be kept (a later answer of the web server's, "not modified", would
 //             bring the policy back from the browser's cache)
@@ -88,10 +89,9 @@ export class Relay {
             return;
         }
         const target = new URL(req.url, this.upstream);
-        const upstream = httpRequest(target, {
-            method: req.method,
-            headers: { ...req.headers, host: target.host },
-        }, (answer) => {
+        const headers = { ...req.headers, host: target.host };
+        if (fault?.kind === "damaged") headers["accept-encoding"] = "identity";
+        const upstream = httpRequest(target, { method: req.method, headers }, (answer) => {
             if (!fault || fault.kind === "policy") {
                 const headers = { ...answer.headers };
                 if (fault) {
@@ -113,6 +113,16 @@ export class Relay {
 
     // Sends the body of `answer` as `fault` says.
     misdeliver(res, answer, body, fault) {
+        if (fault.kind === "damaged") {
+            // Not to be kept either: the browser would take it for the web server's own.
+            const headers = { ...answer.headers, "cache-control": "no-store" };
+            delete headers.etag;
+            const damaged = Buffer.from(body);
+            damaged.write(fault.start, 0, "latin1");
+            res.writeHead(answer.statusCode, headers);
+            res.end(damaged);
+            return;
+        }
         res.writeHead(answer.statusCode, answer.headers);
         if (fault.kind === "stall" || fault.kind === "cut") {
             res.write(body.subarray(0, Math.floor(body.length * fault.share)));
