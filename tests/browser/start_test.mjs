@@ -302,19 +302,23 @@ test("a kept site starts and takes answers without a network", async () => {
     }
 });
 
-test("a new version shows at the second start after it was deployed, without a wait", async () => {
-    // The new version: a copy of the site with another title, its service worker written anew
-    // by the build's own tool; without the precompressed copies, so that none is stale.
-    const newSite = join(scratch, "new-site");
+// The new version: a copy of the site with another title, its service worker written anew
+// by the build's own tool; without the precompressed copies, so that none is stale.
+const newTitle = "Quintaro (neue Version)";
+function newVersion(name) {
+    const newSite = join(scratch, name);
     cpSync(site, newSite, { recursive: true, filter: (path) => !/\.(br|gz)$/.test(path) });
     const page = join(newSite, "index.html");
-    const newTitle = "Quintaro (neue Version)";
     const html = readFileSync(page, "utf8");
     assert.match(html, /<title>[^<]*<\/title>/);
     writeFileSync(page, html.replace(/<title>[^<]*<\/title>/, `<title>${newTitle}</title>`));
     const made = spawnSync(process.execPath, [makeServiceWorker, newSite], { encoding: "utf8" });
     assert.equal(made.status, 0, made.stderr);
+    return newSite;
+}
 
+test("a new version shows at the second start after it was deployed, without a wait", async () => {
+    const newSite = newVersion("new-site");
     const { session, relay, close } = await open();
     let newServer = null;
     try {
@@ -353,6 +357,43 @@ test("a new version shows at the second start after it was deployed, without a w
         const offline = await outcome(session, await visit(session, `${relay.origin}/`), 60000);
         assert.equal(offline.state, "ready", JSON.stringify(offline));
         assert.equal(offline.title, newTitle);
+    } finally {
+        await close();
+        await stop(newServer?.process);
+    }
+});
+
+test("starts one after another right after a deployment: each at once, then the new version", async () => {
+    const newSite = newVersion("newer-site");
+    const { session, relay, close } = await open();
+    let newServer = null;
+    try {
+        await keptVisit(session, relay);
+        const [oldCache] = await cacheNames(session);
+        newServer = await startServer(newSite);
+        relay.upstream = newServer.origin;
+        // A child who reloads again and again as soon as the window shows: no start waits for
+        // the new version. (Chromium looks for a new version a moment after a page has
+        // loaded, and a page loaded anew puts that off: the old version stays meanwhile.)
+        const starts = [];
+        while (starts.length < 10) {
+            const now = await outcome(session, await visit(session, `${relay.origin}/`), 60000);
+            starts.push(now);
+            assert.equal(now.state, "ready", JSON.stringify(now));
+            assert.ok(now.after <= margin, `start ${starts.length}: ${now.after} ms`);
+        }
+        console.log(`starts after the deployment: ${starts.map((now) =>
+            `${now.after} ms "${now.title}"`).join(", ")}`);
+        // Once the child stops, the new version takes over, and the next start shows it.
+        await session.waitFor("the new version kept, the old one gone", async () => {
+            const names = await cacheNames(session);
+            return names.length === 1 && names[0] !== oldCache;
+        }, 60000, 100);
+        const last = await outcome(session, await visit(session, `${relay.origin}/`), 60000);
+        assert.equal(last.state, "ready", JSON.stringify(last));
+        assert.equal(last.title, newTitle);
+        assert.ok(last.after <= margin, `${last.after} ms`);
+        await answerTask(session);
     } finally {
         await close();
         await stop(newServer?.process);
