@@ -110,7 +110,7 @@ function within(ms, reason, work, details = {}) {
 }
 
 // The loading line, once the start takes longer than a moment: how much of the program has
-// arrived (the share where the server says how much comes, else the megabytes so far).
+// arrived (the share where the server says how much comes, else the amount so far).
 const progress = { shown: false, received: 0, total: 0, phase: "waiting" };
 function showProgress() {
     if (finished || !progress.shown) return;
