@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Quintaro in the browser side by side with its yardsticks, in headless Chromium: a plain page
-# that only runs a script (the browser's own cost), the stock shape (the same controls as a
-# stock Qt program, built with the same Qt and flags) and Quintaro, plus any other site folder
-# given as NAME=FOLDER (for example the site of an earlier build). Writes the figures to
+# Quintaro in the browser side by side with its yardstick, in headless Chromium: a plain page
+# that only runs a script (the browser's own cost) and Quintaro, plus any other site folder
+# given as NAME=FOLDER (for example the site of an earlier build, such as the Qt for
+# WebAssembly one). Writes the figures to
 # docs/performance-browser.md; docs/performance.md sums them up by hand.
 #
 #   bench/browser-benchmark.sh [RUNS] [NAME=SITE_FOLDER ...]     (RUNS default 5)
 #
-# Builds the browser folders first where they are missing (./browser.sh).
+# Builds the browser folder first where it is missing (./browser.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -26,10 +26,10 @@ done
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 build=${QUINTARO_BROWSER_BUILD_DIR:-$repo/build-browser}
-if [ ! -f "$build/site/quintaro.wasm" ] || [ ! -f "$build/stock-site/stock.wasm" ]; then
+if [ ! -f "$build/site/quintaro.wasm" ]; then
     QUINTARO_BROWSER_BUILD_DIR=$build "$repo/browser.sh"
 fi
-sites=("plain=$here/browser/plain" "stock=$build/stock-site" "quintaro=$build/site" "$@")
+sites=("plain=$here/browser/plain" "quintaro=$build/site" "$@")
 
 visits=$(mktemp)
 trap 'rm -f "$visits"' EXIT
@@ -43,8 +43,6 @@ for extra in "$@"; do
     extras+=$(printf -- '- `%s`: a site folder named on the command line\n' "${extra%%=*}")$'\n'
 done
 commit=$(git -C "$repo" rev-parse --short HEAD)
-qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
-qt=${qt##*/}
 {
     cat <<EOF
 # Performance in the browser
@@ -53,23 +51,20 @@ Written by \`bench/browser-benchmark.sh $runs\` at commit $commit${*:+; other si
 
 - Date: $(date -u +%Y-%m-%dT%H:%M:%SZ)
 - Machine: $(nproc) cores, load average when the runs started: $load
-- Browser: $(chromium --version 2>/dev/null | head -n1), headless, WebGL drawn in software (SwiftShader), a window of 1000×700 at device pixel ratio 1
-- Qt for WebAssembly: $qt, emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
+- Browser: $(chromium --version 2>/dev/null | head -n1), headless, a window of 1000×700 at device pixel ratio 1
+- emscripten $(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
 - Web server: the site's own (app/browser/serve-site.mjs, as \`./browser.sh --serve\`): each file in the
   precompressed copy the browser accepts (Brotli before gzip), revalidated on every visit
 
 The pages:
 
 - plain page: a page that only runs a script (bench/browser/plain): the browser's own cost
-- stock shape: Quintaro's controls as plain Qt widgets with no logic behind them
-  (bench/StockWindow.cpp), built with the same Qt, fonts and flags as Quintaro
-  (cmake/BrowserProgram.cmake), in a page of the same shape (bench/browser)
 - Quintaro: the folder that \`./browser.sh\` writes
 $extras
-The moments: *first script* when the page's own script runs; *program running* when Qt's
-loader reports it; *window takes input* when the program has shown and drawn its window and
-a control of it has the focus (the first focus goes to the row of tabs), and the page has
-shown it (the frame after).
+The moments: *first script* when the page's own script runs; *window takes input* the frame
+after the page says "ready" (the program is attached to the window the page drew; a Qt for
+WebAssembly site named on the command line: when its program has shown and drawn its window
+and a control of it has the focus, and the page has shown it).
 
 $tables
 EOF

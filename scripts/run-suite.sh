@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=$1
 scripts/install-deps.sh
 # The browser page, built into the build folder (./browser.sh), so that its tests run too.
-QUINTARO_BROWSER_BUILD_DIR="$build/browser" ./browser.sh >/dev/null
+QUINTARO_BROWSER_BUILD_DIR="$build/browser" ./browser.sh
 site=$(cd "$build/browser/site" && pwd)
 # The benchmarks are no part of the suite, also in a build folder that once had them on.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTARO_BUILD_BENCHMARKS=OFF \

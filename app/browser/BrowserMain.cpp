@@ -77,7 +77,9 @@ EMSCRIPTEN_KEEPALIVE bool quintaroKeyTyped(int page, int key) {
     return program->behaviour.KeyTyped(KindAt(page), static_cast<char16_t>(key));
 }
 
-EMSCRIPTEN_KEEPALIVE void quintaroPageShown(int page) { program->behaviour.PageShown(KindAt(page)); }
+EMSCRIPTEN_KEEPALIVE void quintaroPageShown(int page) {
+    program->behaviour.PageShown(KindAt(page));
+}
 
 EMSCRIPTEN_KEEPALIVE void quintaroTimerTicked() { program->behaviour.TimerTicked(); }
 

@@ -97,8 +97,8 @@ std::string_view FontClass(FontRole role) {
     return "f-window";
 }
 
-constexpr FontRole kFontRoles[] = {FontRole::Window, FontRole::Heading, FontRole::GreenCounter,
-                                   FontRole::RedCounter, FontRole::Task, FontRole::Entry,
+constexpr FontRole kFontRoles[] = {FontRole::Window,     FontRole::Heading, FontRole::GreenCounter,
+                                   FontRole::RedCounter, FontRole::Task,    FontRole::Entry,
                                    FontRole::Result};
 
 std::string FontFamilies() {
@@ -129,17 +129,18 @@ body { overflow: hidden; background: )"
         << R"(px; transform-origin: 0 0;
   background: )"
         << kButtonFace << R"(; color: #000; box-shadow: 0 2px 12px rgba(0, 0, 0, 0.25);
-  font: )" << Scaled(FontPixelHeight(FontRole::Window))
-        << "px " << families << R"(; cursor: default; user-select: none; }
+  font: )"
+        << Scaled(FontPixelHeight(FontRole::Window)) << "px " << families
+        << R"(; cursor: default; user-select: none; }
 .window * { box-sizing: border-box; }
 .c { position: absolute; margin: 0; }
 )";
     for (FontRole role : kFontRoles) {
         css << '.' << FontClass(role) << " { font: " << (IsBold(role) ? "700 " : "")
-            << Scaled(FontPixelHeight(role)) << "px " << families << "; color: "
-            << Css(TextColourOf(role)) << "; }\n";
+            << Scaled(FontPixelHeight(role)) << "px " << families
+            << "; color: " << Css(TextColourOf(role)) << "; }\n";
     }
-    css << R"(.label { white-space: nowrap; }
+    css << R"(.label { white-space: nowrap; line-height: normal; }
 .pagecontrol::before { content: ""; position: absolute; left: 0; right: 0; top: )"
         << kTabStripHeight - 1 << R"(px; bottom: 0;
   border: 1px solid )"
@@ -221,8 +222,7 @@ public:
 <link rel="preload" href="lato-bold.woff2" as="font" type="font/woff2" crossorigin>
 <link rel="modulepreload" href="quintaro.js">
 <style>
-)" << Style()
-             << R"(</style>
+)" << Style() << R"(</style>
 <noscript><style>#status { display: none; }</style></noscript>
 <script type="module" src="quintaro-start.js"></script>
 </head>
@@ -256,7 +256,9 @@ private:
     }
 
     // The page on show when the window opens: the first.
-    static bool OnShowAtStart(const ControlRow& page) { return page.page == quintaro::ExerciseKind::Add; }
+    static bool OnShowAtStart(const ControlRow& page) {
+        return page.page == quintaro::ExerciseKind::Add;
+    }
 
     static std::string Place(const Box& box) {
         return "left: " + std::to_string(box.left) + "px; top: " + std::to_string(box.top) +
@@ -294,9 +296,9 @@ private:
         std::stable_partition(children.begin(), children.end(), [](const ControlRow* row) {
             return row->kind == ControlKind::Label;
         });
-        const auto others = std::find_if(children.begin(), children.end(), [](const ControlRow* row) {
-            return row->kind != ControlKind::Label;
-        });
+        const auto others =
+            std::find_if(children.begin(), children.end(),
+                         [](const ControlRow* row) { return row->kind != ControlKind::Label; });
         std::stable_sort(others, children.end(), [](const ControlRow* a, const ControlRow* b) {
             return a->tabOrder < b->tabOrder;
         });
@@ -353,8 +355,8 @@ private:
         case ControlKind::Edit:
             html << "<input id=\"" << row.name << "\" class=\"c edit " << FontClass(row.font)
                  << "\" style=\"" << place << "\" type=\"text\" inputmode=\"numeric\" "
-                 << "autocomplete=\"off\" spellcheck=\"false\" aria-label=\""
-                 << Escaped(row.spoken) << "\" aria-describedby=\"" << row.name << "-task\">\n";
+                 << "autocomplete=\"off\" spellcheck=\"false\" aria-label=\"" << Escaped(row.spoken)
+                 << "\" aria-describedby=\"" << row.name << "-task\">\n";
             WriteDescription(html, row);
             break;
         case ControlKind::PageControl:
@@ -376,7 +378,8 @@ private:
     }
 
     // A label grows from its anchor: rightwards from its left edge, leftwards from its right
-    // edge. Its height is the table's, its text set on one line of that height.
+    // edge. Its height is the table's, its text set on one line at its top, as the desktop
+    // draws it.
     static void WriteLabel(std::ostringstream& html, const ControlRow& row, const Box& box) {
         const bool number =
             row.role == ControlRole::TaskNumber || row.role == ControlRole::SecondNumber;
@@ -388,8 +391,8 @@ private:
         } else {
             html << "left: " << box.left << "px";
         }
-        html << "; top: " << box.top << "px; height: " << box.height
-             << "px; line-height: " << box.height << "px\"" << (verdict ? " hidden" : "") << ">";
+        html << "; top: " << box.top << "px; height: " << box.height << "px\""
+             << (verdict ? " hidden" : "") << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
         if (!number && !verdict) {
             html << Escaped(row.text);
@@ -405,8 +408,9 @@ private:
                 levels.push_back(&row);
             }
         }
-        std::stable_sort(levels.begin(), levels.end(),
-                         [](const ControlRow* a, const ControlRow* b) { return a->level < b->level; });
+        std::stable_sort(
+            levels.begin(), levels.end(),
+            [](const ControlRow* a, const ControlRow* b) { return a->level < b->level; });
         Markup markup;
         for (const ControlRow* level : levels) {
             markup.WriteControl(html, *level, origin);

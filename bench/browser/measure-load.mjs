@@ -11,7 +11,8 @@
 // program running), main, qt-started, window-built, window-drawn (the program's steps), and
 // window-usable (the page shows the window that took the focus; on screen). The benchmark
 // adds its own, from outside the program: first-draw (the first WebGL drawing on the page),
-// first-frame (that drawing on screen) and state-running (the page's data-state says running),
+// first-frame (that drawing on screen) and state-running (the page's data-state says running,
+// or "ready" on the page made of HTML elements, which the frame after counts as window-usable),
 // which also time a site whose program tells its page nothing.
 
 import { startChromium, startServer, stop, stopChromium } from "../../tests/browser/session.mjs";
@@ -36,10 +37,12 @@ const timeoutMs = 180000;
 
 // The mark after which a visit is over: the plain page is done when its script ran; a Qt
 // program's when the window takes input, or, where the program does not say so, when its first
-// frame is on screen.
+// frame is on screen; the page made of HTML elements (quintaro-start.js) when it says "ready"
+// and that frame is on screen.
 function lastMark(site) {
     const files = readdirSync(site);
     if (!files.some((file) => file.endsWith(".wasm"))) return "page-script";
+    if (files.includes("quintaro-start.js")) return "window-usable";
     const tells = files.some((file) => file.endsWith(".js") &&
                              readFileSync(join(site, file), "utf8").includes("windowusable"));
     return tells ? "window-usable" : "first-frame";
@@ -66,6 +69,12 @@ const watcher = `(() => {
     const states = new MutationObserver(() => {
         if (document.body?.dataset.state === "running") {
             performance.mark("state-running");
+            states.disconnect();
+        }
+        // The page made of HTML elements: its window takes input once the page says "ready".
+        if (document.documentElement.dataset.state === "ready") {
+            performance.mark("state-running");
+            requestAnimationFrame(() => setTimeout(() => performance.mark("window-usable"), 0));
             states.disconnect();
         }
     });

@@ -212,6 +212,9 @@ function desktopFace() {
     return [png.data[i], png.data[i + 1], png.data[i + 2]];
 }
 
+// Answers `text` on the addition page: the colour of the verdict that showed.
+const answerAndSeeVerdict = (session, window, text) => window.verdictUpon(() => window.answer(text));
+
 test("every control stands where the layout puts it at 96, with its text, font and colour", async () => {
     const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 1 });
     const out = outputDir("layout");
@@ -235,6 +238,58 @@ test("every control stands where the layout puts it at 96, with its text, font a
                 .map((id) => document.getElementById(id).textContent)`);
             for (const number of numbers) assert.match(number, /^\d+$/, `${page.key}: a task`);
             await session.screenshot(join(out, `${index + 1}-${page.key}.png`));
+        }
+    } finally {
+        await session.close();
+    }
+});
+
+// The pairs of controls of the page on show that overlap, each pair among the children of one
+// element (the page, a summary panel, a level frame), as drawn now.
+const kOverlaps = `(() => {
+    const page = document.querySelector('[role="tabpanel"]:not([hidden])');
+    const found = [];
+    for (const parent of [page, ...page.querySelectorAll(".panel, .frame")]) {
+        const shown = [...parent.children].filter((e) => e.matches(".c") && e.getClientRects().length > 0);
+        for (const [i, a] of shown.entries()) {
+            for (const b of shown.slice(i + 1)) {
+                const p = a.getBoundingClientRect(), q = b.getBoundingClientRect();
+                if (p.left < q.right - 0.5 && q.left < p.right - 0.5 &&
+                    p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) found.push(a.id + " / " + b.id);
+            }
+        }
+    }
+    return found;
+})()`;
+
+test("no two controls of a page overlap, with the texts they show", async () => {
+    const session = await BrowserSession.open({ site, width: 1000, height: 700, scale: 1 });
+    try {
+        await session.navigate("/");
+        const window = new QuintaroWindow(session);
+        await window.waitUntilShown(kLoadBoundMs);
+        for (const [index, page] of kPages.entries()) {
+            if (index > 0) await clickTab(session, index);
+            assert.deepEqual(await session.evaluate(kOverlaps), [], `${page.key}, the first task`);
+            // With the verdict on show, as long as it is: a wrong answer (a long number on an
+            // answer page, JA on the prime page, which is wrong for some numbers).
+            await session.evaluate(`window.overlapsSeen = null;
+                new MutationObserver((_, observer) => {
+                    if (document.getElementById(${JSON.stringify(page.result)}).hidden) return;
+                    observer.disconnect();
+                    window.overlapsSeen = ${kOverlaps};
+                }).observe(document.getElementById(${JSON.stringify(page.result)}), { attributes: true })`);
+            if (page.entry) {
+                await session.evaluate(`document.getElementById(${JSON.stringify(page.entry)}).focus()`);
+                await session.type("999999999");
+                await session.enter();
+            } else {
+                await session.evaluate(`document.getElementById(${JSON.stringify(page.yes)}).focus()`);
+                await session.key("Enter", { code: "Enter", keyCode: 13, text: "\r" });
+            }
+            const overlaps = await session.waitFor(`the verdict on ${page.key}`, () =>
+                session.evaluate("window.overlapsSeen"), 10000);
+            assert.deepEqual(overlaps, [], `${page.key}, with the verdict`);
         }
     } finally {
         await session.close();
@@ -292,8 +347,7 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
             [false, null]);
 
         // Something to remember, were the page to save it: a wrong answer counted.
-        await window.answer("999999");
-        assert.equal(await window.awaitVerdict(), "red");
+        assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red");
 
         // Everything came from the page's own server.
         const foreign = session.requests.filter((url) =>
@@ -385,8 +439,7 @@ test("where the page is smaller than the window, the whole window shows smaller 
         assertFittedAndCentred(await session.windowArea(), "opened narrow");
         await session.screenshot(join(out, "narrow.png"));
         // Still usable: a click into the entry field and a wrong answer give the red verdict.
-        await window.answer("999999");
-        assert.equal(await window.awaitVerdict(), "red");
+        assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red");
     } finally {
         await session.close();
     }
@@ -427,9 +480,9 @@ test("when the page changes size later, the window is fitted again, whole and ce
             // answer give the red verdict below it.
             await window.locate();
             await session.screenshot(join(out, `${name.replace(/ /g, "-")}.png`));
-            await window.answer("999999");
-            assert.equal(await window.awaitVerdict(), "red", name);
-            await window.awaitNoVerdict();
+            assert.equal(await answerAndSeeVerdict(session, window, "999999"), "red", name);
+            await session.waitFor("the verdict gone", () => session.evaluate(
+                "document.getElementById('Label11').hidden"), 10000);
         }
     } finally {
         await session.close();

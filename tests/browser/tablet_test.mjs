@@ -55,8 +55,7 @@ for (const { name, width, height } of [
         }
         assert.equal(await session.evaluate("document.getElementById('Edit1').value"), String(answer));
         await session.screenshot(join(window.outputDir, `${width}-typed.png`));
-        await session.enter();
-        assert.equal(await window.awaitVerdict(), "green",
+        assert.equal(await window.verdictUpon(() => session.enter()), "green",
                      `the task ${a} + ${b}, ${answer} typed`);
     } finally {
         await session.close();

@@ -150,6 +150,22 @@ export class QuintaroWindow {
         return "none";
     }
 
+    // Runs `action` and resolves to the colour ("green", "red") of the verdict that the
+    // addition page showed upon it, caught as the page shows it: a verdict shows for a second
+    // only, less than a screenshot may take on a busy machine.
+    async verdictUpon(action) {
+        await this.session.evaluate(`window.verdictsSeen = [];
+            new MutationObserver(() => {
+                const label = document.getElementById("Label11");
+                if (!label.hidden) window.verdictsSeen.push(getComputedStyle(label).color);
+            }).observe(document.getElementById("Label11"), { attributes: true, childList: true })`);
+        await action();
+        const seen = await this.session.waitFor("a verdict", () => this.session.evaluate(
+            "window.verdictsSeen.length > 0 && window.verdictsSeen[0]"), 10000);
+        const rgb = ([r, g, b]) => `rgb(${r}, ${g}, ${b})`;
+        return { [rgb(kGreen)]: "green", [rgb(kRed)]: "red" }[seen] ?? seen;
+    }
+
     // Waits for a verdict to show; resolves to its colour.
     async awaitVerdict(timeoutMs = 5000) {
         let seen = "none";
