@@ -3,13 +3,16 @@
 // before any script runs. Every control stands at its table rectangle mapped from 120 to 96
 // pixels per inch (a CSS pixel is 1/96 inch), relative to its parent's element, with the
 // table's texts, fonts and colours; the elements of a page follow each other in its tab order.
+// GUARD.js, the page's guard over its start (boot-watch.js), goes inline after the status line,
+// so that it runs wherever the page itself arrived.
 //
-//   PageMarkup OUTPUT.html
+//   PageMarkup OUTPUT.html GUARD.js
 
 #include "quintaro/window/Scaling.h"
 #include "quintaro/window/Table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -200,7 +203,8 @@ constexpr std::string_view kFitScript = R"(<script>
 
 class Markup {
 public:
-    std::string Write() {
+    // `guard`: the text of a classic script, written inline after the status line.
+    std::string Write(std::string_view guard) {
         std::ostringstream html;
         html << R"(<!doctype html>
 <html lang="de" translate="no" data-state="loading">
@@ -220,6 +224,7 @@ public:
 <link rel="modulepreload" href="quintaro.js">
 <style>
 )" << Style() << R"(</style>
+<noscript><style>#status { display: none; }</style></noscript>
 <script type="module" src="quintaro-start.js"></script>
 </head>
 <body>
@@ -233,6 +238,8 @@ public:
         html << R"(<div id="said" aria-live="polite"></div>
 <p id="status" role="status">Quintaro wird geladen, einen Moment bitte …</p>
 <noscript><p>Quintaro braucht JavaScript. Bitte schalte JavaScript in diesem Browser ein und lade die Seite neu.</p></noscript>
+<script>
+)" << guard << R"(</script>
 </body>
 </html>
 )";
@@ -488,15 +495,33 @@ bool WriteFile(const char* path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// The guard that `path` holds, to be written into the page as an inline script; empty where it
+// cannot be (unreadable, empty, or with a "</script" that would end it early, in any case).
+std::string InlineGuard(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream guard;
+    guard << in.rdbuf();
+    std::string lower = guard.str();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!in || lower.find("</script") != std::string::npos) {
+        return {};
+    }
+    return guard.str();
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
-        std::cerr << "usage: PageMarkup OUTPUT.html [REGULAR_LETTERS BOLD_LETTERS]\n";
+    if (argc != 5) {
+        std::cerr << "usage: PageMarkup OUTPUT.html GUARD.js REGULAR_LETTERS BOLD_LETTERS\n";
         return 2;
     }
-    bool written = WriteFile(argv[1], Markup().Write());
-    if (argc == 4) {
-        written = WriteFile(argv[2], LettersOf(false)) && written;
-        written = WriteFile(argv[3], LettersOf(true)) && written;
+    const std::string guard = InlineGuard(argv[2]);
+    if (guard.empty()) {
+        std::cerr << "PageMarkup: cannot take " << argv[2] << " inline\n";
+        return 1;
     }
+    bool written = WriteFile(argv[1], Markup().Write(guard));
+    written = WriteFile(argv[3], LettersOf(false)) && written;
+    written = WriteFile(argv[4], LettersOf(true)) && written;
     return written ? 0 : 1;
 }

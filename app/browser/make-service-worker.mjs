@@ -10,9 +10,11 @@
 // its contents at build time, so a stale copy from some cache on the way fails the check and
 // the new version waits for the next visit, instead of keeping files of two versions.
 //
-// A new version waits until no page runs the old one, or until a page that has not started
-// the program yet tells it to take over (quintaro-start.js): a running program is never mixed
-// with the files of another version.
+// A new version takes over as soon as it has all its files (skipWaiting), also the pages that
+// the old one served (clientsClaim): the next start, a reload, comes from it, without waiting
+// for the old version's pages to close. A page that runs already has every file it needs; a
+// page still fetching the program's files when the new version takes over starts anew from it
+// (quintaro-start.js), so that no program is made of the files of two versions.
 //
 //   node make-service-worker.mjs SITE
 
@@ -62,8 +64,8 @@ const { count, size } = await generateSW({
     swDest: join(site, worker),
     cacheId: `quintaro-${version}`,
     cleanupOutdatedCaches: true,
-    skipWaiting: false,
-    clientsClaim: false,
+    skipWaiting: true,
+    clientsClaim: true,
     inlineWorkboxRuntime: true,
     sourcemap: false,
     mode: "production",

@@ -1,14 +1,11 @@
 // The site as an app: Chromium counts it installable; after the first visit the program
-// starts from what the browser kept and answers with the web server gone; a new version of
-// the site replaces the kept one once a page is loaded anew, and the old one's files go.
+// starts from what the browser kept and answers with the web server gone. (How a new version
+// takes over, and every other start, on a good line or a bad one: start_test.mjs.)
 //
 //   node offline_test.mjs SITE_FOLDER
 
 import test from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { PNG } from "pngjs";
 
@@ -18,8 +15,6 @@ import { PageReader, matchSentence, said } from "./spoken.mjs";
 import { QuintaroWindow } from "./window.mjs";
 
 const site = process.argv[2];
-const makeServiceWorker = new URL("../../app/browser/make-service-worker.mjs", import.meta.url)
-    .pathname;
 
 // Opens a browser on `folder`, visits the page and waits until the window shows and the
 // site's service worker has taken charge (it keeps the files before it does).
@@ -39,20 +34,6 @@ async function firstVisit(name, folder = site) {
     }
     return { session, window };
 }
-
-// The names of the origin's caches and, for each, the paths of what it holds.
-const keptFiles = (session) => session.evaluate(`(async () => {
-    const kept = {};
-    for (const name of await caches.keys()) {
-        const requests = await (await caches.open(name)).keys();
-        kept[name] = requests.map((r) => new URL(r.url).pathname).sort();
-    }
-    return kept;
-})()`);
-
-// The page's state and title; null while the page is between two documents.
-const pageNow = (session) => session.evaluate(
-    "({ state: document.body?.dataset.state, title: document.title })").catch(() => null);
 
 test("Chromium counts the page an installable app, with the manifest's icons", async () => {
     const { session } = await firstVisit("install");
@@ -100,13 +81,15 @@ test("after the first visit the program starts and answers with the web server g
             if (new URL(response.url).pathname === "/quintaro.wasm") program.push(response);
         });
         await session.cdp.Page.addScriptToEvaluateOnNewDocument({ source: `
-            const compile = WebAssembly.compileStreaming;
-            WebAssembly.compileStreaming = (source) => {
-                const compiled = compile.call(WebAssembly, source);
-                compiled.then(() => { window.testStreamed = "compiled"; },
-                              (error) => { window.testStreamed = String(error); });
-                return compiled;
-            };` });
+            for (const name of ["compileStreaming", "instantiateStreaming"]) {
+                const compile = WebAssembly[name];
+                WebAssembly[name] = (...args) => {
+                    const compiled = compile.apply(WebAssembly, args);
+                    compiled.then(() => { window.testStreamed = "compiled"; },
+                                  (error) => { window.testStreamed = String(error); });
+                    return compiled;
+                };
+            }` });
 
         const reader = new PageReader(session);
         await session.navigate("/");
@@ -128,61 +111,5 @@ test("after the first visit the program starts and answers with the web server g
         assert.equal(await session.evaluate("window.testStreamed"), "compiled");
     } finally {
         await session.close();
-    }
-});
-
-test("a new version of the site replaces the kept one, and the old one's files go", async () => {
-    // The new version: a copy of the site with another page title, its service worker written
-    // anew by the build's own tool; without the precompressed copies, so that none is stale.
-    const newSite = mkdtempSync(join(tmpdir(), "quintaro-new-site-"));
-    cpSync(site, newSite, { recursive: true, filter: (path) => !/\.(br|gz)$/.test(path) });
-    const page = join(newSite, "index.html");
-    const newTitle = "Quintaro (neue Version)";
-    writeFileSync(page, readFileSync(page, "utf8").replace("<title>Quintaro</title>",
-                                                           `<title>${newTitle}</title>`));
-    const made = spawnSync(process.execPath, [makeServiceWorker, newSite], { encoding: "utf8" });
-    assert.equal(made.status, 0, made.stderr);
-
-    const { session, window } = await firstVisit("new-version");
-    try {
-        const before = await keptFiles(session);
-        assert.equal(Object.keys(before).length, 1, JSON.stringify(Object.keys(before)));
-        const [oldCache] = Object.keys(before);
-        assert.ok(before[oldCache].includes("/quintaro.wasm"), JSON.stringify(before));
-
-        // The new version on the same address. A reload finds the new service worker, which
-        // keeps the new files and then waits; the next page that starts lets it take over.
-        await session.serve(newSite);
-        let now = null;
-        let reloads = 0;
-        while (reloads < 5 && now?.title !== newTitle) {
-            ++reloads;
-            await session.navigate("/");
-            now = await session.waitFor("the page to run", async () => {
-                const seen = await pageNow(session);
-                return seen?.state === "running" && seen;
-            }, 120000, 250);
-            if (now.title === newTitle) break;
-            await session.waitFor("the new version to be ready", () => session.evaluate(
-                "navigator.serviceWorker.getRegistration().then(r => !!r?.waiting)")
-                .catch(() => false), 120000, 250);
-        }
-        assert.equal(now?.title, newTitle);
-        await window.waitUntilShown();
-        console.log(`the new version took over on reload ${reloads}`);
-
-        const after = await keptFiles(session);
-        console.log(`caches before: ${Object.keys(before)}; after: ${Object.keys(after)}`);
-        assert.equal(Object.keys(after).length, 1, JSON.stringify(Object.keys(after)));
-        assert.notEqual(Object.keys(after)[0], oldCache);
-
-        // And it is the new version that starts with the web server gone.
-        await session.stopServer();
-        await session.navigate("/");
-        await window.waitUntilShown();
-        assert.equal((await pageNow(session)).title, newTitle);
-    } finally {
-        await session.close();
-        rmSync(newSite, { recursive: true, force: true });
     }
 });
