@@ -36,9 +36,9 @@ const files = {
     globDirectory: site,
     globPatterns: ["**/*"],
     // The precompressed copies are the web server's business; the browser keeps what it got.
-    globIgnores: ["**/*.gz", "**/*.br", worker],
-    // The program itself is several megabytes: keep it all the same.
-    maximumFileSizeToCacheInBytes: 256 * 1024 * 1024,
+    // The icons are the installed app's, which the browser keeps itself once installed; the
+    // page never needs them to start.
+    globIgnores: ["**/*.gz", "**/*.br", "**/*.png", worker],
 };
 
 // The version: a hash over each file's name and Workbox's own hash of its contents.
