@@ -230,8 +230,8 @@ public:
 <body>
 )";
         const ControlRow& window = *RowNamed("PageControl1");
-        html << R"(<h1 class="sr">Quintaro</h1>
-<main id="Form1" class="window" inert aria-busy="true" aria-label="Quintaro">
+        html << R"(<main id="Form1" class="window" inert aria-busy="true" aria-label="Quintaro">
+<h1 class="sr">Quintaro</h1>
 )";
         WritePageControl(html, window);
         html << "</main>\n" << kFitScript;

@@ -8,29 +8,23 @@ import { matchSentence, said, taskPattern } from "./spoken.mjs";
 import { controls } from "./window.mjs";
 
 export const addition = new RegExp(taskPattern("Addition"));
-export const lineStarting = (start) => (lines) => lines.some((line) => line.startsWith(start));
 
-// The task in what is said of the answer field as it takes the focus: [a, b], or null.
-const taskInFieldLine = (line) =>
-    matchSentence(line, [`${said.entry}.`, "Eingabefeld.", addition]);
+// Clicks the answer field; the task a screen reader reads with it, its description in the
+// browser's accessibility tree: [a, b].
+export async function taskOfField(window) {
+    await window.clickOn(controls.entry);
+    const { cdp } = window.session;
+    await cdp.Accessibility.enable();
+    const { root } = await cdp.DOM.getDocument();
+    const { nodeId } = await cdp.DOM.querySelector({ nodeId: root.nodeId, selector: "#Edit1" }); // Addition's field
 
-// Clicks the answer field; the task, as the field is read with it: [a, b].
-export async function taskOfField(window, reader) {
-    const lines = await reader.after(() => window.clickOn(controls.entry),
-                                     lineStarting(`${said.entry}.`));
-    const field = lines.find((line) => line.startsWith(`${said.entry}.`));
-    const task = taskInFieldLine(field);
-    assert.ok(task, `the answer field: "${field}"`);
+    const { nodes } = await cdp.Accessibility.getPartialAXTree({ nodeId, fetchRelatives: false });
+    const field = nodes.find((node) => !node.ignored);
+    const description = field?.description?.value ?? "";
+    const task = matchSentence(description, [addition]);
+    assert.equal(field?.name?.value, said.entry, "the answer field's name");
+    assert.ok(task, `the answer field's description: "${description}"`);
     return task;
-}
-
-// The task as the page last said it with the answer field (the field took the focus): [a, b],
-// or null where the page has not said it.
-export async function taskSaidOfField(session) {
-    const lines = await session.evaluate(
-        "[...document.getElementById('said').children].map((line) => line.textContent)");
-    const field = lines.findLast((line) => line.startsWith(`${said.entry}.`));
-    return field ? taskInFieldLine(field) : null;
 }
 
 export const verdictLine = (line) =>

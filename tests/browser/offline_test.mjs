@@ -97,7 +97,7 @@ test("after the first visit the program starts and answers with the web server g
         await window.waitUntilShown();
         await session.screenshot(join(window.outputDir, "offline-start.png"));
 
-        const task = await taskOfField(window, reader);
+        const task = await taskOfField(window);
         const { line, colour } = await answerAndHear(session, window, reader,
                                                      String(task[0] + task[1]));
         assert.equal(colour, "green");

@@ -339,9 +339,10 @@ test("the page loads, shows the window centred at 96 pixels per inch and keeps t
         const bottom = area.pageHeight - area.top - area.height;
         assert.ok(Math.abs(area.left - right) <= 1, `left ${area.left}, right ${right}`);
         assert.ok(Math.abs(area.top - bottom) <= 1, `top ${area.top}, bottom ${bottom}`);
-        // The loading line is gone and the window takes input.
-        assert.equal(await session.evaluate(
-            "getComputedStyle(document.getElementById('status')).display"), "none");
+        // The loading line is out of sight (left to a screen reader) and the window takes input.
+        assert.ok(await session.evaluate(`(() => {
+            const line = document.getElementById("status").getBoundingClientRect();
+            return line.width * line.height <= 1; })()`), "the loading line is out of sight");
         assert.deepEqual(await session.evaluate(
             "[document.getElementById('Form1').inert, document.getElementById('Form1').getAttribute('aria-busy')]"),
             [false, null]);

@@ -26,13 +26,15 @@ export class PageReader {
         await this.session.cdp.Accessibility.enable();
     }
 
-    // The live regions of the page that a screen reader finds: not hidden, live, and not
-    // inside another live region.
+    // The window's live regions that a screen reader finds: not hidden, live, and not inside
+    // another live region. The page's status line (role status) is the page's, not the
+    // window's: it says how the start goes, and once the window is ready, no more.
     async regions() {
         const { nodes } = await this.session.cdp.Accessibility.getFullAXTree();
         const byId = new Map(nodes.map((node) => [node.nodeId, node]));
         const live = (node) => node && !node.ignored && ["polite", "assertive"].includes(property(node, "live"));
-        const roots = nodes.filter((node) => live(node) && !live(byId.get(node.parentId)));
+        const roots = nodes.filter((node) => live(node) && !live(byId.get(node.parentId))
+                                             && node.role?.value !== "status");
         return roots.map((root) => ({
             live: property(root, "live"),
             role: root.role?.value,
