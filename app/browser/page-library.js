@@ -18,13 +18,15 @@ mergeInto(LibraryManager.library, {
         },
         timer: 0,
         // The same words twice in a row are still heard: each announcement is a new line of
-        // the live region; the last few stay for a screen reader that walks the page.
+        // the live region. Only the newest stays, for a screen reader that walks the page: a
+        // screen reader that reads the whole region when it grows (Orca 48) would read the
+        // older ones again.
         say: function (message) {
             const said = document.getElementById("said");
             const line = document.createElement("p");
             line.textContent = message;
             said.append(line);
-            while (said.childElementCount > 3) said.firstElementChild.remove();
+            while (said.childElementCount > 1) said.firstElementChild.remove();
         },
         // The tab of page `id` selected and its page on show, every other tab and page not.
         showPage: function (id) {

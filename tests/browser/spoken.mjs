@@ -61,7 +61,7 @@ export class PageReader {
     }
 
     // Does `action`, then waits until the lines added since (texts, in order) satisfy
-    // `complete`; resolves to them. The region keeps a few lines only, so it is read often.
+    // `complete`; resolves to them. The region keeps its newest line only, so it is read often.
     async after(action, complete, timeoutMs = 15000) {
         await this.skip();
         await action();

@@ -59,7 +59,8 @@ BROWSER_FLAGS = [
 # Orca's words (German, from its translations and the accessibility bus's role names): the
 # roles of a tab, a radio button, a button and a text field, a radio button's state, and
 # Orca's two modes. Orca 43 and Orca 48 both say these.
-TAB_ROLE, RADIO_ROLE, BUTTON_ROLE, ENTRY_ROLE = "Seitenreiter", "Radioknopf", "Druckknopf", \
+# As patterns: a push button is a "Druckknopf" to Orca 43 and a "Knopf" to Orca 48.
+TAB_ROLE, RADIO_ROLE, BUTTON_ROLE, ENTRY_ROLE = "Seitenreiter", "Radioknopf", "(?:Druckk|K)nopf", \
     "Eingabefeld"
 CHECKED, NOT_CHECKED = "ausgewählt", "nicht ausgewählt"
 FOCUS_MODE, BROWSE_MODE = "Fokus-Modus", "Stöbern-Modus"
@@ -101,7 +102,7 @@ def control(name, role, state=None):
     words = [re.escape(name) + r"\.?"]
     if state is not None:
         words.append(re.escape(state))
-    words.append(re.escape(role) + r"\b\.?")
+    words.append(role + r"\b\.?")
     return r"(?<![\w-])" + r" ".join(words)
 
 
@@ -281,33 +282,55 @@ def change_pages(session, task):
 
 # ---- browse mode ----------------------------------------------------------------------------
 
-def browse(session, task, counts):
-    """In Orca's browse mode, Down from the document's start: what a sighted child sees is
-    read as text."""
-    # The numbers in their order, each sign between them read as a word ("1. plus 17. gleich").
-    numbers = r"\.? \w+ ".join(str(number) for number in task)
-    shown = [str(count) if count else NO_COUNT for count in counts]
-    verdict = announced(SPOKEN["verdicts"]["answer"]["wrong"])
-    expected = {
-        "the task's heading": re.escape(TEXTS["taskHeading"].rstrip(":")),
-        f"the task's numbers ({', '.join(map(str, task))})": rf"(?<!\d){numbers}\b",
-        # Caption, then count; a sign between them read out is caught as such (NEVER).
-        "the tally of right answers": re.escape(SPOKEN["rightCounter"].strip())
-                                      + r"\D{0,16}?\b" + re.escape(shown[0]) + r"\b",
-        "the tally of wrong answers": re.escape(SPOKEN["wrongCounter"].strip())
-                                      + r"\D{0,16}?\b" + re.escape(shown[1]) + r"\b",
-        "the last verdict": re.escape(verdict) + " " + re.escape(tally(*counts)),
-    }
-    heard = session.act("Strg+Pos1 (Stöbern-Modus)", keys=("ctrl+Home",))
-    for _ in range(30):
-        if all(said(heard, pattern) for pattern in expected.values()):
+def read_lines(session, start, step, patterns, limit=10):
+    """Does `start` (an action and its keys), then presses `step` (an action and its key) until
+    Orca has said everything of `patterns`, twice nothing at all, or `limit` presses; checks
+    that each pattern was said."""
+    heard = session.act(start[0], keys=start[1])
+    silent = 0
+    for _ in range(limit):
+        if all(said(heard, pattern) for pattern in patterns.values()):
             break
         before = len(heard)
-        heard += session.act("Pfeil nach unten (Stöbern-Modus)", keys=("Down",))
-        if len(heard) == before:
-            break  # the document's end: Down says nothing more
-    for what, pattern in expected.items():
+        heard += session.act(step[0], keys=(step[1],))
+        silent = silent + 1 if len(heard) == before else 0
+        if silent == 2:
+            break
+    for what, pattern in patterns.items():
         check(said(heard, pattern) is not None, f"browse mode: Orca reads {what}")
+
+
+def browse(session, task, counts):
+    """In Orca's browse mode, line by line, what a sighted child sees is read as text: from
+    "zurücksetzen" up to the summary's heading, then down through the tallies and on to the
+    last verdict; Down from the document's start to the task. (Down from the start through the
+    whole page does not do: Orca 48 says nothing for the lines of a level frame it passes.)"""
+    # The numbers in their order, each sign between them read as a word ("1. plus 17. gleich");
+    # Orca 48 names the page it enters before the sign ("Addition Rollleiste plus").
+    numbers = r"\.? (?:\w+ ){1,3}".join(str(number) for number in task)
+    shown = [str(count) if count else NO_COUNT for count in counts]
+    verdict = announced(SPOKEN["verdicts"]["answer"]["wrong"])
+    # The focus on "überprüfen": Shift+Tab to "zurücksetzen", in browse mode on a button.
+    lines = session.until(f"Umschalt+Tab (bis {TEXTS['reset']})", ("shift+Tab",),
+                          control(TEXTS["reset"], BUTTON_ROLE))
+    require(said(lines, control(TEXTS["reset"], BUTTON_ROLE)),
+            f"Shift+Tab reaches '{TEXTS['reset']}'")
+    # Caption, then count; a sign between them read out is caught as such (NEVER).
+    # Up past both tallies to the summary's heading, then Down through them in their order and
+    # on past the window to the page's live region, whose newest line is the last verdict.
+    read_lines(session, ("5 x Pfeil nach oben (Stöbern-Modus)", ("Up",) * 5),
+               ("Pfeil nach unten (Stöbern-Modus)", "Down"), {
+                   "the tally of right answers": re.escape(SPOKEN["rightCounter"].strip())
+                   + r"\D{0,16}?\b" + re.escape(shown[0]) + r"\b",
+                   "the tally of wrong answers": re.escape(SPOKEN["wrongCounter"].strip())
+                   + r"\D{0,16}?\b" + re.escape(shown[1]) + r"\b",
+                   "the last verdict": re.escape(verdict) + " " + re.escape(tally(*counts))},
+               limit=14)
+    read_lines(session, ("Strg+Pos1 (Stöbern-Modus)", ("ctrl+Home",)),
+               ("Pfeil nach unten (Stöbern-Modus)", "Down"), {
+                   "the task's heading": re.escape(TEXTS["taskHeading"].rstrip(":")),
+                   f"the task's numbers ({', '.join(map(str, task))})":
+                       rf"(?<!\d){numbers}\b"})
 
 
 def title(session):
@@ -338,8 +361,16 @@ def session(desktop, site):
     orca_session.TIMEOUT = TIMEOUT
     focus_window(desktop, f"Chromium shows the page '{CAPTION}'", interval=0.5)
     require(wait_until_ready(TIMEOUT) is not None, "the page is attached to its program")
-    # Orca tells of the page's loading and may read it; the child listens until it is done.
-    child.act("Die Seite wird geladen", expected=[CAPTION])
+    # Orca tells of the page's loading and may read all of it (Orca 48 does, with pauses
+    # between its pieces); the child listens until it is done, as a child would before the
+    # first key. (A key pressed while Orca 48 still reads the page stops the reading, but
+    # leaves Orca in its browse mode on the control the key reaches, the answer field too.)
+    quiet = orca_session.QUIET
+    orca_session.QUIET = 5.0
+    try:
+        child.act("Die Seite wird geladen", expected=[CAPTION])
+    finally:
+        orca_session.QUIET = quiet
 
     task = walk_first_page(child)
     answers(child, task)
