@@ -78,6 +78,15 @@ def free_port():
         return probe.getsockname()[1]
 
 
+def accepts(port):
+    """Whether a web server listens on `port` of 127.0.0.1 yet."""
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
 def flat(lines):
     """What was said as one line, single spaces."""
     return " ".join(" ".join(lines).split())
@@ -352,6 +361,9 @@ def session(desktop, site):
     port = free_port()
     desktop.start("web-server", ["node", SERVE_SITE, site, "--port", str(port),
                                  "--bind", "127.0.0.1"])
+    # Chromium opens the page at once: a server still starting would give it the browser's
+    # own error page to read first, as a real child never meets it.
+    desktop.wait_until(lambda: accepts(port), "the web server")
     profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
     url = f"http://127.0.0.1:{port}/"
     child = Session(desktop)  # listens from here on
