@@ -30,10 +30,11 @@ if [ -z "$main_archive" ]; then
     exit 1
 fi
 
+# apt's report goes to the terminal: this script's output is the root's folder alone.
 [ -x /usr/sbin/debootstrap ] || {
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends debootstrap
+    apt-get update -qq >&2
+    apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends debootstrap >&2
 }
 
 rm -rf "$root"
