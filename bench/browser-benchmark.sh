@@ -32,10 +32,12 @@ if [ ! -f "$build/site/quintaro.wasm" ]; then
 fi
 visits=$(mktemp)
 static=$(mktemp -d)
-trap 'rm -rf "$visits" "$static"' EXIT
-node "$here/browser/static-page.mjs" "$build/site" "$static"
+typing=$(mktemp -d)
+trap 'rm -rf "$visits" "$static" "$typing"' EXIT
+node "$here/browser/static-page.mjs" "$build/site" "$static" "$typing"
 "$repo/app/browser/compress-site.sh" "$static"
-sites=("plain=$here/browser/plain" "static=$static" "$@" "quintaro=$build/site")
+"$repo/app/browser/compress-site.sh" "$typing"
+sites=("plain=$here/browser/plain" "static=$static" "typing=$typing" "$@" "quintaro=$build/site")
 
 echo "Measuring ${#sites[@]} pages, $runs runs each (load average at the start: $load)" >&2
 node "$here/browser/measure-load.mjs" "$runs" "${sites[@]}" | tee "$visits" >&2
@@ -67,6 +69,9 @@ The pages:
   out (bench/browser/static-page.mjs), and its fonts, icons and manifest: the same window's elements,
   styles and fonts with no program behind it, the browser's own floor for this window (without the
   page's inline script the window stands in the top left corner instead of the middle)
+- static page, taking input: the same static page with its window taking input from the start (not
+  \`inert\`): a digit typed into its answer field shows with no program behind it, so its time until
+  the window takes input is the browser's own floor for that moment, measured the same way
 $extras- Quintaro: the folder that \`./browser.sh\` writes
 
 $tables

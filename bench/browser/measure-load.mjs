@@ -11,6 +11,7 @@
 // - "plain", a page that only runs a script: the script's mark `page-script`;
 // - "static", the window's elements with no program: `window-shown`, the first frame made once
 //   the page is parsed and laid out and its fonts are loaded (see the watcher below);
+// - "static-input", the same window taking input with no program: `input-shown`, as below;
 // - "elements", the window made of the page's elements with its program: `input-shown`, the
 //   first frame that shows a digit typed into the answer field. The benchmark clicks into the
 //   field and types "7" with real input events (DevTools' Input domain) from the moment the
@@ -52,13 +53,15 @@ function siteKind(site) {
     if (files.includes("quintaro-start.js")) return "elements";
     if (files.some((file) => file.endsWith(".wasm"))) return "qt";
     const page = readFileSync(join(site, "index.html"), "utf8");
-    return page.includes('id="Form1"') ? "static" : "plain";
+    if (!page.includes('id="Form1"')) return "plain";
+    return /<main id="Form1"[^>]* inert\b/.test(page) ? "static" : "static-input";
 }
 
 function lastMark(site) {
     switch (siteKind(site)) {
     case "plain": return "page-script";
     case "static": return "window-shown";
+    case "static-input":
     case "elements": return "input-shown";
     default: {
         const tells = readdirSync(site).some((file) => file.endsWith(".js") &&

@@ -18,7 +18,8 @@ const sites = siteArgs.map((arg) => {
     const at = arg.indexOf("=");
     return { name: arg.slice(0, at), folder: arg.slice(at + 1) };
 });
-const titles = { plain: "plain page", static: "static page", before: "before (Qt)", quintaro: "Quintaro" };
+const titles = { plain: "plain page", static: "static page", typing: "static page, taking input",
+                 before: "before (Qt)", quintaro: "Quintaro" };
 const title = (name) => titles[name] ?? name;
 const rates = [...new Set(visits.map((v) => v.rate))].sort((a, b) => a - b);
 const rateName = (rate) => (rate === 1 ? "full speed" : `throttled ${rate}×`);
@@ -34,6 +35,9 @@ const median = (values) => {
 const visitsOf = (site, rate, visit) =>
     visits.filter((v) => v.site === site && v.rate === rate && v.visit === visit);
 
+// The kinds of page whose time until the window takes input is measured.
+const takesInput = (kind) => ["elements", "qt", "static-input"].includes(kind);
+
 // The moments of a visit, in ms from the navigation's start; undefined where the page did not
 // reach it.
 const moments = {
@@ -43,7 +47,7 @@ const moments = {
     // Qt site, its first WebGL drawing on screen.
     shown: (v) => (v.kind === "qt" ? v.marks["first-frame"] : v.marks["window-shown"]),
     ready: (v) => v.marks["state-ready"],
-    usable: (v) => (v.reached && (v.kind === "elements" || v.kind === "qt") ? v.marks[v.until] : undefined),
+    usable: (v) => (v.reached && takesInput(v.kind) ? v.marks[v.until] : undefined),
 };
 
 const ms = (value) => (value === undefined ? "—" : Math.round(value).toString());
@@ -93,7 +97,7 @@ for (const rate of rates) {
                 bytes(medianOf(list, (v) => v.pageBytes)),
                 kind === "plain" ? `script: ${spread(list.map(moments.script))}` : spread(list.map(moments.fcp)),
                 kind === "plain" ? "—" : spread(list.map(moments.shown)),
-                kind === "elements" || kind === "qt" ? spread(list.map(moments.usable)) + (kind === "qt" ? " ¹" : "") : "—",
+                takesInput(kind) ? spread(list.map(moments.usable)) + (kind === "qt" ? " ¹" : "") : "—",
             ];
             if (cells.some((cell) => cell.includes("²"))) partial = true;
             out.push(`| ${title(name)} | ${rateName(rate)} | ${visitName(visit)} | ${cells.join(" | ")} |`);
@@ -107,7 +111,8 @@ out.push("Every moment on screen is taken as *the frame after*: an animation fra
          "is parsed and laid out and its fonts are loaded (`DOMContentLoaded`, a layout, " +
          "`document.fonts.ready`); for the Qt site, the frame after its first WebGL drawing. The " +
          "static page's time is this column: the browser's own floor for this window. *Window " +
-         "takes input* for Quintaro: from the moment its window is on screen the benchmark clicks " +
+         "takes input* for Quintaro and the static page taking input: from the moment its " +
+         "window is on screen the benchmark clicks " +
          "into the answer field and types \"7\" with real input events (DevTools' " +
          "`Input.dispatchMouseEvent`, `Input.dispatchKeyEvent`), again and again, each event " +
          "waiting until the page has handled it; the time is the frame after the first `input` " +
@@ -131,6 +136,18 @@ if (failed.length > 0) {
 // The goals.
 const has = (name) => sites.some((s) => s.name === name);
 const med = (name, rate, visit, pick) => medianOf(visitsOf(name, rate, visit), pick);
+// A table of ratios, one column a rate and visit: its head, and a row of one site's median
+// over another's, each picked from its visits.
+const ratioHeader = () => [
+    `| measure | ${rates.flatMap((r) => visitNumbers.map((n) => `${rateName(r)}, ${visitName(n)}`)).join(" | ")} |`,
+    `|---|${rates.flatMap(() => visitNumbers.map(() => "---:")).join("|")}|`,
+];
+const ratioRow = (label, [top, pickTop], [bottom, pickBottom], digits = 2) =>
+    `| ${label} | ${rates.flatMap((r) => visitNumbers.map((n) => {
+        const a = med(top, r, n, pickTop);
+        const b = med(bottom, r, n, pickBottom);
+        return a === undefined || !b ? "—" : (a / b).toFixed(digits);
+    })).join(" | ")} |`;
 if (has("quintaro") && has("static")) {
     out.push("## Against the goals", "");
     out.push("| goal | processor | visit | measured | holds |", "|---|---|---|---:|---|");
@@ -153,22 +170,24 @@ if (has("quintaro") && has("static")) {
                  `${wire === undefined ? "—" : wire <= 60000 ? "yes" : "**no**"} |`);
     }
     out.push("");
+    if (has("typing")) {
+        out.push("Beside the static page taking input, whose time is taken the same way as " +
+                 "Quintaro's (the benchmark's clicks and keys from the frame that shows the window " +
+                 "to the frame that shows the digit) and which has no program to wait for:", "");
+        out.push(...ratioHeader());
+        out.push(ratioRow("the static page taking input ÷ its window on screen",
+                          ["typing", moments.usable], ["static", moments.shown]));
+        out.push(ratioRow("Quintaro ÷ the static page taking input, time until input",
+                          ["quintaro", moments.usable], ["typing", moments.usable]), "");
+    }
     if (has("before")) {
         out.push("Against the Qt site before the change (time until the window takes input, " +
                  "each by its own definition above; bytes over the wire on a first visit):", "");
-        out.push(`| measure | ${rates.flatMap((r) => visitNumbers.map((n) => `${rateName(r)}, ${visitName(n)}`)).join(" | ")} |`);
-        out.push(`|---|${rates.flatMap(() => visitNumbers.map(() => "---:")).join("|")}|`);
-        const cells = (pick) => rates.flatMap((r) => visitNumbers.map((n) => pick(r, n)));
-        out.push(`| Quintaro ÷ before, time until input | ${cells((r, n) => {
-            const a = med("quintaro", r, n, moments.usable);
-            const b = med("before", r, n, moments.usable);
-            return a === undefined || !b ? "—" : (a / b).toFixed(2);
-        }).join(" | ")} |`);
-        out.push(`| Quintaro ÷ before, bytes over the wire | ${cells((r, n) => {
-            const a = med("quintaro", r, n, (v) => v.bytes);
-            const b = med("before", r, n, (v) => v.bytes);
-            return a === undefined || !b ? "—" : (a / b).toFixed(3);
-        }).join(" | ")} |`, "");
+        out.push(...ratioHeader());
+        out.push(ratioRow("Quintaro ÷ before, time until input",
+                          ["quintaro", moments.usable], ["before", moments.usable]));
+        out.push(ratioRow("Quintaro ÷ before, bytes over the wire",
+                          ["quintaro", (v) => v.bytes], ["before", (v) => v.bytes], 3), "");
     }
 }
 
@@ -199,6 +218,9 @@ if (has("quintaro")) {
         out.push(`| ${label} | ${columns.map(({ rate, visit }) => ms(med("quintaro", rate, visit, pick))).join(" | ")} |`);
     }
     out.push(`| the static page's window on screen | ${columns.map(({ rate, visit }) => ms(med("static", rate, visit, moments.shown))).join(" | ")} |`);
+    if (has("typing")) {
+        out.push(`| the static page taking input: the window takes input | ${columns.map(({ rate, visit }) => ms(med("typing", rate, visit, moments.usable))).join(" | ")} |`);
+    }
     out.push(`| typing attempts until the digit showed (clicks and keys) | ${columns.map(({ rate, visit }) => ms(med("quintaro", rate, visit, (v) => v.attempts))).join(" | ")} |`, "");
 }
 
