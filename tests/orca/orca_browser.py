@@ -122,9 +122,11 @@ class Session:
         self.child = Child(desktop, None)
         self.mode = None
         self.counts = [0, 0]
+        # The web server's address as Orca reads it, which is no text of the page's.
+        self.address = None
 
     def act(self, action, keys=(), expected=()):
-        lines = self.child.act(action, keys=keys, expected=expected)
+        lines = self.child.act(action, keys=keys, expected=expected, exempt=self.address)
         self.mode = last_mode(lines, self.mode)
         for word in EMBEDDED.findall(flat(lines)):
             check(False, f"{action}: '{word}' must not be said")
@@ -367,6 +369,10 @@ def session(desktop, site):
     profile = tempfile.mkdtemp(prefix="chromium-", dir=desktop.folder)
     url = f"http://127.0.0.1:{port}/"
     child = Session(desktop)  # listens from here on
+    # Orca 48 may name the page's frame by its address before the page's title has come
+    # ("127 .0 .0 .1 Doppelpunkt 44071 Rahmen"): the colon before the test server's port is
+    # the browser's, where a school's web address has none.
+    child.address = re.compile(rf"127\W+0\W+0\W+1\W+Doppelpunkt\W+{port}\b")
     desktop.start_program(["chromium", *BROWSER_FLAGS, f"--user-data-dir={profile}",
                            f"--app={url}"])
     join_desktop(desktop)

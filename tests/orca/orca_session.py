@@ -133,15 +133,17 @@ class Child:
         self.heard_so_far = len(heard["text"])
         return heard["lines"]
 
-    def act(self, action, keys=(), expected=()):
+    def act(self, action, keys=(), expected=(), exempt=None):
         """Presses `keys` and returns what Orca said; checks that nothing was said that
-        must never be."""
+        must never be, apart from what the pattern `exempt` matches."""
         if keys:
             self.keys(*keys)
         lines = self.listen(expected)
         transcript.append((action, lines))
         print(f"--- {action}\n" + "\n".join(f"    {line}" for line in lines), flush=True)
         said = " ".join(lines)
+        if exempt is not None:
+            said = exempt.sub(" ", said)
         for never in NEVER:
             for word in never.findall(said):
                 check(False, f"{action}: '{word}' must not be said")
