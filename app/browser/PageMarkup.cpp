@@ -393,12 +393,22 @@ private:
         } else {
             html << "left: " << box.left << "px";
         }
-        const std::string spoken = SpokenInstead(row);
+        std::string spoken = SpokenInstead(row);
+        // A caption read without its colon keeps its own text, the colon hidden from a screen
+        // reader: words kept beside it, out of sight, would stand apart from the caption's
+        // line, and Orca 48 reads them on the lines of other captions.
+        const bool colonHidden = !spoken.empty() && row.text == spoken + ":";
+        if (colonHidden) {
+            spoken.clear();
+        }
         html << "; top: " << box.top << "px; height: " << box.height << "px\""
              << (verdict ? " hidden" : "") << (spoken.empty() ? "" : " aria-hidden=\"true\"")
              << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
-        if (!number && !verdict) {
+        if (colonHidden) {
+            html << Escaped(std::string_view(row.text).substr(0, row.text.size() - 1))
+                 << "<span aria-hidden=\"true\">:</span>";
+        } else if (!number && !verdict) {
             html << Escaped(row.text);
         }
         html << "</span>\n";
