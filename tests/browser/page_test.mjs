@@ -103,7 +103,10 @@ async function measured(session, page) {
         };
         const look = (id) => {
             const e = document.getElementById(id), style = getComputedStyle(e);
-            const own = [...e.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join("");
+            // The element's own text as drawn: its text and the unnamed parts of it (a caption's
+            // colon), not its named controls nor the words only a screen reader reads.
+            const own = [...e.childNodes].filter((n) => n.nodeType === 3 || (n.nodeType === 1 &&
+                !n.id && !n.classList.contains("sr"))).map((n) => n.textContent).join("");
             return { text: (e.querySelector("legend")?.textContent ?? own).trim(),
                      size: style.fontSize, weight: style.fontWeight, colour: style.color,
                      shown: e.getClientRects().length > 0 };
