@@ -181,9 +181,9 @@ def wait_until_ready(timeout):
     return atspi.wait_for(task, timeout)
 
 
-def walk_first_page(session):
+def walk_first_page(session, loading):
     """Tab from the page's start through every control of the first page; returns the task
-    Orca read with the answer field."""
+    Orca read with the answer field. `loading`: what Orca said while the page loaded."""
     add = task_pattern(FIRST)
     expected = {
         f"the tab '{FIRST}'": control(FIRST, TAB_ROLE),
@@ -195,6 +195,13 @@ def walk_first_page(session):
         f"'{SPOKEN['entry']}' with its task": control(SPOKEN["entry"], ENTRY_ROLE) + " " + add,
     }
     found = {}
+    # Orca 43 may land on the tab while the page loads and name it with its mode ("Addition
+    # Seitenreiter." then "Fokus-Modus"); the first Tab then reaches the tab without a word,
+    # as Orca takes it for the object it has just named. The child has heard the tab's name.
+    tab = f"the tab '{FIRST}'"
+    if (any(re.fullmatch(expected[tab], line.strip()) for line in loading)
+            and any(line.strip() == FOCUS_MODE for line in loading)):
+        found[tab] = loading
     for _ in range(len(expected)):
         lines = session.act("Tab", keys=("Tab",))
         for what, pattern in expected.items():
@@ -386,11 +393,11 @@ def session(desktop, site):
     quiet = orca_session.QUIET
     orca_session.QUIET = 5.0
     try:
-        child.act("Die Seite wird geladen", expected=[CAPTION])
+        loading = child.act("Die Seite wird geladen", expected=[CAPTION])
     finally:
         orca_session.QUIET = quiet
 
-    task = walk_first_page(child)
+    task = walk_first_page(child, loading)
     answers(child, task)
     task = choose_level(child)
     change_pages(child, task)
