@@ -393,22 +393,16 @@ private:
         } else {
             html << "left: " << box.left << "px";
         }
-        std::string spoken = SpokenInstead(row);
-        // A caption read without its colon keeps its own text, the colon hidden from a screen
-        // reader: words kept beside it, out of sight, would stand apart from the caption's
-        // line, and Orca 48 reads them on the lines of other captions.
-        const bool colonHidden = !spoken.empty() && row.text == spoken + ":";
-        if (colonHidden) {
-            spoken.clear();
-        }
+        const std::string spoken = SpokenInstead(row);
         html << "; top: " << box.top << "px; height: " << box.height << "px\""
              << (verdict ? " hidden" : "") << (spoken.empty() ? "" : " aria-hidden=\"true\"")
              << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
-        if (colonHidden) {
-            html << Escaped(std::string_view(row.text).substr(0, row.text.size() - 1))
-                 << "<span aria-hidden=\"true\">:</span>";
-        } else if (!number && !verdict) {
+        if (number || verdict) {
+            // written by the program
+        } else if (spoken.empty()) {
+            WriteCaption(html, row.text);
+        } else {
             html << Escaped(row.text);
         }
         html << "</span>\n";
@@ -417,22 +411,27 @@ private:
         }
     }
 
+    // A label's text with a closing colon hidden from a screen reader, which would read it out
+    // as a word. The caption keeps its own text on its own line: words kept beside it, out of
+    // sight, stand apart from that line, and Orca 48 reads them on the lines of other captions.
+    static void WriteCaption(std::ostringstream& html, std::string_view text) {
+        if (text.ends_with(':')) {
+            text.remove_suffix(1);
+            html << Escaped(text) << "<span aria-hidden=\"true\">:</span>";
+        } else {
+            html << Escaped(text);
+        }
+    }
+
     // What a screen reader reads in place of a label's text where speech would misread it: a
-    // sign in words ("plus", "ist gleich"), a caption without the colon that it would read out
-    // as a word. Empty where the text is read as it stands.
+    // sign in words ("plus", "ist gleich"). Empty where the text is read as it stands.
     static std::string SpokenInstead(const ControlRow& row) {
         switch (row.role) {
-        case ControlRole::TaskHeading:
         case ControlRole::Sign:
             return std::string(row.spoken);
+        case ControlRole::TaskHeading:
         case ControlRole::RightCaption:
-        case ControlRole::WrongCaption: {
-            std::string_view caption = row.text;
-            if (caption.ends_with(':')) {
-                caption.remove_suffix(1);
-            }
-            return std::string(caption);
-        }
+        case ControlRole::WrongCaption:
         case ControlRole::Frame:
         case ControlRole::TaskNumber:
         case ControlRole::SecondNumber:
