@@ -50,6 +50,14 @@ const moments = {
     usable: (v) => (v.reached && takesInput(v.kind) ? v.marks[v.until] : undefined),
 };
 
+// A moment of a page of elements as it reaches the screen: a frame made before the browser has
+// presented any frame of the page waits for that first one (its first contentful paint).
+const onScreen = (pick) => (v) => {
+    const made = pick(v);
+    const first = v.marks["first-contentful-paint"];
+    return made === undefined || first === undefined || v.kind === "qt" ? made : Math.max(made, first);
+};
+
 const ms = (value) => (value === undefined ? "—" : Math.round(value).toString());
 function spread(values) {
     const known = values.filter((v) => v !== undefined);
@@ -119,7 +127,7 @@ out.push("Every moment on screen is taken as *the frame after*: an animation fra
          "event that put the digit into the field, if the field still holds it then. *First " +
          "contentful paint* (Paint Timing) is when the browser reports the first frame with text " +
          "presented; headless Chromium reports it late, often after the frame after the typed " +
-         "digit, so it is shown for reference and checked against nothing.", "");
+         "digit, which is then made but not yet on screen: the goals are checked both ways below.", "");
 if (sites.some(({ name }) => visits.some((v) => v.site === name && v.kind === "qt"))) {
     out.push("¹ The Qt site draws its window into one canvas, where a typed digit shows only in " +
              "pixels: its time is the one its own page marks (`window-usable`: the program has " +
@@ -135,6 +143,13 @@ if (failed.length > 0) {
 
 // The goals.
 const has = (name) => sites.some((s) => s.name === name);
+// How many of a site's visits made the frame that shows the typed digit before the page's first
+// contentful paint: "n/N".
+const madeEarly = (name) => {
+    const typed = visits.filter((v) => v.site === name && moments.usable(v) !== undefined &&
+                                       moments.fcp(v) !== undefined);
+    return `${typed.filter((v) => moments.usable(v) < moments.fcp(v)).length}/${typed.length}`;
+};
 const med = (name, rate, visit, pick) => medianOf(visitsOf(name, rate, visit), pick);
 // A table of ratios, one column a rate and visit: its head, and a row of one site's median
 // over another's, each picked from its visits.
@@ -168,6 +183,28 @@ if (has("quintaro") && has("static")) {
         out.push(`| ≤ 60 kB over the wire on a first visit, fonts included | ${rateName(rate)} | first | ` +
                  `${bytes(wire)} (the page's requests: ${bytes(page)}) | ` +
                  `${wire === undefined ? "—" : wire <= 60000 ? "yes" : "**no**"} |`);
+    }
+    out.push("");
+    out.push("The same goal with each moment taken as it reaches the screen: no sooner than the " +
+             "page's first contentful paint, since a frame made before the browser has presented " +
+             "any frame of the page is not yet on screen (the digit's frame was made before it in " +
+             `${madeEarly("quintaro")} of Quintaro's visits and ${madeEarly("typing")} of the ` +
+             "static page taking input's, which makes the medians above jump from run to run):", "");
+    out.push("| processor | visit | Quintaro takes input | static page's window | ratio (goal ≤ 1.2) | holds |" +
+             (has("typing") ? " static page taking input | Quintaro ÷ it |" : ""),
+             "|---|---|---:|---:|---:|---|" + (has("typing") ? "---:|---:|" : ""));
+    for (const rate of rates) {
+        for (const visit of visitNumbers) {
+            const usable = med("quintaro", rate, visit, onScreen(moments.usable));
+            const floor = med("static", rate, visit, onScreen(moments.shown));
+            const ratio = usable === undefined || !floor ? undefined : usable / floor;
+            const typing = has("typing") ? med("typing", rate, visit, onScreen(moments.usable)) : undefined;
+            out.push(`| ${rateName(rate)} | ${visitName(visit)} | ${ms(usable)} | ${ms(floor)} | ` +
+                     `${ratio === undefined ? "—" : ratio.toFixed(2)} | ` +
+                     `${ratio === undefined ? "—" : ratio <= 1.2 ? "yes" : "**no**"} |` +
+                     (has("typing") ? ` ${ms(typing)} | ` +
+                      `${usable === undefined || !typing ? "—" : (usable / typing).toFixed(2)} |` : ""));
+        }
     }
     out.push("");
     if (has("typing")) {
