@@ -7,8 +7,9 @@
 //
 // The start runs on timers and the network alone (no animation frames), so that it also
 // completes in a tab in the background or a window without the focus. Once the window takes
-// input, the service worker is registered, which keeps the site for the next start, also
-// without a network; a new version of the site that it finds takes over at the next start.
+// input and the page is painted, the service worker is registered, which keeps the site for
+// the next start, also without a network; a new version of the site that it finds takes over
+// at the next start.
 //
 // The page's guard (boot-watch.js, inline in index.html) shows a message of its own where this
 // script never runs; `data-boot` on the root element tells it that the start is under way.
@@ -241,12 +242,23 @@ if (navigator.serviceWorker?.controller) {
 }
 
 // The service worker keeps every file of the site for the next start. It is registered once
-// the window takes input, so that it does not compete with the first download. Where the
-// browser has no service workers (or the page comes over plain HTTP from another machine),
-// each start loads from the network.
+// the window takes input and the browser has painted the page, so that fetching and checking
+// the site's files competes neither with the first download nor with the browser putting the
+// page on the screen; in a tab that paints nothing (in the background) after a few seconds.
+// Where the browser has no service workers (or the page comes over plain HTTP from another
+// machine), each start loads from the network.
+const paintWait = 3000;
 function keepForNextStart() {
-    navigator.serviceWorker?.register("service-worker.js").catch((error) =>
-        console.warn(`Quintaro: the site is not kept for the next start: ${error}`));
+    const register = () => {
+        clearTimeout(timer);
+        painted?.disconnect();
+        navigator.serviceWorker?.register("service-worker.js").catch((error) =>
+            console.warn(`Quintaro: the site is not kept for the next start: ${error}`));
+    };
+    const timer = setTimeout(register, paintWait);
+    const painted = self.PerformanceObserver?.supportedEntryTypes?.includes("paint")
+        ? new PerformanceObserver(register) : null;
+    painted?.observe({ type: "paint", buffered: true });
 }
 
 async function start() {

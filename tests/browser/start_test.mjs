@@ -420,6 +420,13 @@ test("a tab in the background, without the focus, starts the window all the same
         assert.deepEqual(seen, { visibility: "hidden", focus: false });
         assert.equal(now.state, "ready", JSON.stringify(now));
         assert.ok(now.after <= margin, `${now.after} ms`);
+        // The site is kept for the next start while the tab is still in the background, where
+        // the browser paints nothing.
+        const kept = await tab.evaluate(`Promise.race([
+            navigator.serviceWorker.ready.then(() => true),
+            new Promise((resolve) => setTimeout(() => resolve(false), 15000))])`);
+        assert.ok(kept, "no service worker took charge of the site in the background tab");
+        assert.equal((await tab.evaluate("document.visibilityState")), "hidden");
 
         await browser.Target.activateTarget({ targetId });
         await answerTask(tab);
