@@ -398,12 +398,12 @@ private:
              << (verdict ? " hidden" : "") << (spoken.empty() ? "" : " aria-hidden=\"true\"")
              << ">";
         // The numbers come with the first tasks, the verdicts with the first answer.
-        if (number || verdict) {
-            // written by the program
-        } else if (spoken.empty()) {
-            WriteCaption(html, row.text);
-        } else {
-            html << Escaped(row.text);
+        if (!number && !verdict) {
+            if (spoken.empty()) {
+                WriteCaption(html, row.text);
+            } else {
+                html << Escaped(row.text);
+            }
         }
         html << "</span>\n";
         if (!spoken.empty()) {
