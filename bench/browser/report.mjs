@@ -151,6 +151,12 @@ const madeEarly = (name) => {
     return `${typed.filter((v) => moments.usable(v) < moments.fcp(v)).length}/${typed.length}`;
 };
 const med = (name, rate, visit, pick) => medianOf(visitsOf(name, rate, visit), pick);
+// The time goal's two cells, the ratio and whether it holds: "1.07 | yes".
+const timeGoal = (usable, floor) => {
+    if (usable === undefined || !floor) return "— | —";
+    const ratio = usable / floor;
+    return `${ratio.toFixed(2)} | ${ratio <= 1.2 ? "yes" : "**no**"}`;
+};
 // A table of ratios, one column a rate and visit: its head, and a row of one site's median
 // over another's, each picked from its visits.
 const ratioHeader = () => [
@@ -170,11 +176,9 @@ if (has("quintaro") && has("static")) {
         for (const visit of visitNumbers) {
             const usable = med("quintaro", rate, visit, moments.usable);
             const floor = med("static", rate, visit, moments.shown);
-            const ratio = usable === undefined || !floor ? undefined : usable / floor;
             out.push(`| window takes input ≤ 1.2 × the static page's window on screen | ` +
                      `${rateName(rate)} | ${visitName(visit)} | ${ms(usable)} ÷ ${ms(floor)} = ` +
-                     `${ratio === undefined ? "—" : ratio.toFixed(2)} | ` +
-                     `${ratio === undefined ? "—" : ratio <= 1.2 ? "yes" : "**no**"} |`);
+                     `${timeGoal(usable, floor)} |`);
         }
     }
     for (const rate of rates) {
@@ -197,11 +201,9 @@ if (has("quintaro") && has("static")) {
         for (const visit of visitNumbers) {
             const usable = med("quintaro", rate, visit, onScreen(moments.usable));
             const floor = med("static", rate, visit, onScreen(moments.shown));
-            const ratio = usable === undefined || !floor ? undefined : usable / floor;
             const typing = has("typing") ? med("typing", rate, visit, onScreen(moments.usable)) : undefined;
             out.push(`| ${rateName(rate)} | ${visitName(visit)} | ${ms(usable)} | ${ms(floor)} | ` +
-                     `${ratio === undefined ? "—" : ratio.toFixed(2)} | ` +
-                     `${ratio === undefined ? "—" : ratio <= 1.2 ? "yes" : "**no**"} |` +
+                     `${timeGoal(usable, floor)} |` +
                      (has("typing") ? ` ${ms(typing)} | ` +
                       `${usable === undefined || !typing ? "—" : (usable / typing).toFixed(2)} |` : ""));
         }
